@@ -1,0 +1,96 @@
+#include "app/lifecycle.h"
+
+#include <cstdint>
+
+#include "app/version.h"
+#include "assets/assets.h"
+#include "game/item_database.h"
+#include "platform/frame_buffers.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/palette.h"
+#include "platform/process.h"
+#include "platform/random.h"
+
+namespace velmora {
+
+// A fatal exit reports failure to whatever started the program.
+constexpr int fatalStatus = 1;
+constexpr int normalStatus = 0;
+
+static std::uint8_t* allocateScreen(std::size_t bytes, const char* failure, const char* allocated,
+                                    const char* reset) {
+  auto* buffer = static_cast<std::uint8_t*>(machine().allocate(bytes));
+  if (buffer == nullptr) {
+    // Still in text mode; buffers already allocated are left to the process exit.
+    consolePrint(failure);
+    endProcess(fatalStatus);
+  }
+  consolePrint(allocated);
+  fill(buffer, 0, bytes);
+  consolePrint(reset);
+  return buffer;
+}
+
+void startUp() {
+  consolePrint("About to Init VSCREEN!\n");
+  VSCREEN = allocateScreen(vscreenBytes, "Couldn't Init VSCREEN!\n", "Allocated 1 Virtual Screen\n",
+                           "Reset that Virtual Screen\n");
+  VSCREEN2 = allocateScreen(vscreen2Bytes, "Couldn't Init VSCREEN2!\n",
+                            "Allocated 2 Virtual Screen\n", "Reset that Virtual Screen\n");
+  IntroScreen = allocateScreen(introScreenBytes, "Couldn't Init Intro Screen!\n",
+                               "Allocated Intro Screen\n", "Reset that Intro Screen\n");
+  installKeyboard();
+  consolePrint("Installed kb\n");
+  seedRandom(static_cast<std::uint32_t>(machine().calendarSeconds()));
+  machine().setDisplayMode(DisplayMode::mode13h);
+  loadPalette256(startupPalette);
+  drawTarget = VSCREEN;
+  delayMs(500);
+  loadItemDatabase();
+}
+
+static void releaseScreen(std::uint8_t*& buffer) {
+  machine().release(buffer);
+  buffer = nullptr;
+}
+
+void shutDown() {
+  machine().setDisplayMode(DisplayMode::text);
+  restoreKeyboard();
+  releaseScreen(VSCREEN);
+  releaseScreen(VSCREEN2);
+  releaseScreen(IntroScreen);
+  drawTarget = nullptr;
+}
+
+void fatalMissingFile(const char* message) {
+  shutDown();
+  consolePrint(message);
+  endProcess(fatalStatus);
+}
+
+void printClosingBanner() {
+  consolePrint("-= Velmora Exited With no Errors =-\n");
+  consolePrint(copyrightLine);
+  consolePrintf("Velmora Version %s", versionString);
+  consolePrintf("\n\nComments: %s\nHomepage: %s", contactAddress, homepageAddress);
+}
+
+static void endOnClose() {
+  shutDown();
+  printClosingBanner();
+  endProcess(normalStatus);
+}
+
+int runMainSequence() {
+  setCloseHandler(endOnClose);
+  startUp();
+  loadPalette256(mapBasePalette);
+  fadeToBlack();
+  shutDown();
+  printClosingBanner();
+  return normalStatus;
+}
+
+}  // namespace velmora

@@ -1,0 +1,5 @@
+// velmora: the game for players, in an SDL2 window. No command line, no
+// environment, no configuration: it reads its data from the current directory.
+#include "platform/window.h"
+
+int main() { return velmora::runInWindow(); }

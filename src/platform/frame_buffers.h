@@ -1,0 +1,50 @@
+// The off-screen frame buffers, the draw target, the retrace wait with the
+// tile-animation clock riding on it, and the whole-frame presentation copies.
+// Nothing draws into videoMemory pixel by pixel: a frame reaches the screen
+// only as one copy made right after a retrace starts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmora {
+
+constexpr int screenWidth = 320;
+constexpr int screenHeight = 200;
+constexpr std::size_t screenBytes = screenWidth * screenHeight;  // 64,000
+
+constexpr int vscreenWidth = 320, vscreenHeight = 240;
+constexpr int vscreen2Width = 352, vscreen2Height = 240;
+constexpr int introScreenWidth = 320, introScreenHeight = 1480;
+constexpr std::size_t vscreenBytes = vscreenWidth * vscreenHeight;          // 76,800
+constexpr std::size_t vscreen2Bytes = vscreen2Width * vscreen2Height;       // 84,480
+constexpr std::size_t introScreenBytes = introScreenWidth * introScreenHeight;  // 473,600
+
+// Allocated by start-up, released by shut-down; they never move.
+extern std::uint8_t* VSCREEN;
+extern std::uint8_t* VSCREEN2;
+extern std::uint8_t* IntroScreen;
+
+// The displayed frame of mode 13h.
+extern std::uint8_t videoMemory[screenBytes];
+
+// Where drawing primitives write when they name no buffer of their own.
+extern std::uint8_t* drawTarget;
+
+// Tile-animation clock, advanced only by waitRetrace.
+extern std::uint8_t animSubTick;  // 0..7
+extern std::uint8_t animFrame;    // 0..3
+
+void waitRetrace();
+void presentFrame();    // VSCREEN rows 0..199
+void presentTarget();   // the first 64,000 bytes of drawTarget
+void presentMapView();  // VSCREEN rows 4..195 only
+
+void fill(std::uint8_t* destination, std::uint8_t value, std::size_t count);
+void delayMs(std::uint32_t milliseconds);
+
+// Copies straight into videoMemory without waiting for a retrace (the title
+// scrolls do this); offset and count are clipped to the frame.
+void copyToVideoMemory(std::size_t offset, const std::uint8_t* source, std::size_t count);
+
+}  // namespace velmora

@@ -1,0 +1,264 @@
+#include "platform/headless_machine.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/frame_buffers.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "platform/png_writer.h"
+#include "platform/process.h"
+#include "platform/scancodes.h"
+
+namespace velmora {
+
+namespace {
+constexpr std::int64_t keyPollUs = 10;
+// A PC keyboard's default typematic: half a second, then 10.9 repeats a second.
+constexpr std::int64_t repeatDelayUs = 500000;
+constexpr std::int64_t repeatPeriodUs = 91743;
+constexpr std::size_t blockHeader = 16;
+}  // namespace
+
+HeadlessMachine::HeadlessMachine(HeadlessOptions givenOptions)
+    : options(std::move(givenOptions)), lastFrame(screenBytes), lastDac(768) {}
+
+HeadlessMachine::~HeadlessMachine() {
+  if (trace != nullptr) std::fclose(trace);
+}
+
+bool HeadlessMachine::open(std::string& error) {
+  if (!options.tracePath.empty()) {
+    trace = std::fopen(options.tracePath.c_str(), "w");
+    if (trace == nullptr) {
+      error = options.tracePath + ": " + std::strerror(errno);
+      return false;
+    }
+    std::setvbuf(trace, nullptr, _IOFBF, 1 << 20);
+    std::fputs("refresh,time_us,waited,mode,video_crc32,dac_crc32,keys\n", trace);
+  }
+  // Refresh 0 begins as the program starts.
+  while (nextEvent < options.events.size() && options.events[nextEvent].timeUs <= 0)
+    deliver(options.events[nextEvent++]);
+  captureRow(pending, 0);
+  rowPending = true;
+  return true;
+}
+
+bool HeadlessMachine::finish(std::string& error) {
+  if (!stopped) {
+    // The program ended by itself: what it left on the display (text mode,
+    // after a normal or fatal end) shows from the next refresh.
+    if (rowPending) writeRow(pending);
+    writeSnapsFor(currentRefresh);
+    ++currentRefresh;
+    captureRow(pending, currentRefresh);
+    rowPending = true;
+  }
+  if (rowPending) writeRow(pending);
+  rowPending = false;
+  writeSnapsFor(currentRefresh);
+  for (const auto& snap : options.snaps)
+    if (snap.refresh > currentRefresh)
+      snapErrors.push_back(snap.path + ": refresh " + std::to_string(snap.refresh) +
+                           " never came; the run ended at refresh " + std::to_string(currentRefresh));
+  if (!options.snapLastPath.empty()) writeSnap(options.snapLastPath, true);
+  if (trace != nullptr) {
+    const bool failed = std::fclose(trace) != 0;
+    trace = nullptr;
+    if (failed) snapErrors.push_back(options.tracePath + ": could not be written");
+  }
+  if (snapErrors.empty()) return true;
+  error.clear();
+  for (const auto& fault : snapErrors) error += fault + "\n";
+  return false;
+}
+
+void HeadlessMachine::setDisplayMode(DisplayMode newMode) {
+  if (mode == DisplayMode::mode13h && newMode == DisplayMode::text) {
+    std::memcpy(lastFrame.data(), videoMemory, screenBytes);
+    std::memcpy(lastDac.data(), dacEntries, 768);
+    haveLastFrame = true;
+  }
+  mode = newMode;
+}
+
+void HeadlessMachine::waitForRefresh() {
+  advanceTo(refreshStartUs(currentRefresh + 1));
+  pending.waited = true;
+}
+
+void HeadlessMachine::pause(std::uint32_t milliseconds) {
+  advanceTo(now + static_cast<std::int64_t>(milliseconds) * 1000);
+}
+
+void HeadlessMachine::keyPolled() { advanceTo(now + keyPollUs); }
+
+std::int64_t HeadlessMachine::calendarSeconds() { return options.seed + now / 1000000; }
+
+void* HeadlessMachine::allocate(std::size_t bytes) {
+  if (options.memoryBytes >= 0 && memoryUsed + static_cast<std::int64_t>(bytes) > options.memoryBytes)
+    return nullptr;
+  auto* block = static_cast<std::uint8_t*>(std::malloc(bytes + blockHeader));
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, &bytes, sizeof bytes);
+  memoryUsed += static_cast<std::int64_t>(bytes);
+  return block + blockHeader;
+}
+
+void HeadlessMachine::release(void* block) {
+  if (block == nullptr) return;
+  auto* start = static_cast<std::uint8_t*>(block) - blockHeader;
+  std::size_t bytes;
+  std::memcpy(&bytes, start, sizeof bytes);
+  memoryUsed -= static_cast<std::int64_t>(bytes);
+  std::free(start);
+}
+
+void HeadlessMachine::consoleWrite(const char* text, std::size_t length) {
+  consoleText.append(text, length);
+  if (options.echoConsole) {
+    std::fwrite(text, 1, length, stdout);
+    std::fflush(stdout);
+  }
+}
+
+// Moves the clock to targetUs, delivering every key event and passing every
+// refresh boundary on the way, in time order. An event at a boundary comes
+// first, so the refresh it starts already sees the key.
+void HeadlessMachine::advanceTo(std::int64_t targetUs) {
+  for (;;) {
+    const std::int64_t boundary = refreshStartUs(currentRefresh + 1);
+    const std::int64_t event =
+        nextEvent < options.events.size() ? options.events[nextEvent].timeUs : INT64_MAX;
+    const std::int64_t repeat = repeatCode >= 0 ? nextRepeatUs : INT64_MAX;
+    const std::int64_t next = std::min({boundary, event, repeat});
+    if (next > targetUs) break;
+    now = next;
+    if (event == next) {
+      deliver(options.events[nextEvent++]);
+    } else if (repeat == next) {
+      repeatHeldKey();
+    } else {
+      beginRefresh(currentRefresh + 1);
+    }
+  }
+  now = targetUs;
+}
+
+void HeadlessMachine::beginRefresh(std::int64_t refresh) {
+  if (rowPending) writeRow(pending);
+  rowPending = false;
+  writeSnapsFor(refresh - 1);
+  if (refresh >= options.maxRefreshes) {
+    currentRefresh = refresh - 1;
+    stopped = true;
+    std::fprintf(stderr, "headless: stopped after %" PRId64 " refreshes\n", refresh);
+    endProcess(stoppedStatus);
+  }
+  currentRefresh = refresh;
+  captureRow(pending, refresh);
+  rowPending = true;
+}
+
+void HeadlessMachine::deliverBytes(const std::uint8_t* bytes, int count) {
+  // Before the game's handler is installed the bytes go to the system's one.
+  if (!keyboardInstalled()) return;
+  for (int i = 0; i < count; ++i) keyboardInterrupt(bytes[i]);
+}
+
+void HeadlessMachine::deliver(const KeyEvent& event) {
+  switch (event.kind) {
+    case KeyEventKind::down: {
+      const ScancodeBytes press = pressBytes(event.code);
+      deliverBytes(press.bytes, press.count);
+      if (options.keyRepeat) {
+        repeatCode = event.code;
+        nextRepeatUs = now + repeatDelayUs;
+      }
+      break;
+    }
+    case KeyEventKind::up: {
+      const ScancodeBytes release = releaseBytes(event.code);
+      deliverBytes(release.bytes, release.count);
+      if (repeatCode == event.code) repeatCode = -1;
+      break;
+    }
+    case KeyEventKind::bytes:
+      deliverBytes(event.bytes.data(), static_cast<int>(event.bytes.size()));
+      break;
+    case KeyEventKind::close:
+      closeRequested();
+      break;
+  }
+}
+
+void HeadlessMachine::repeatHeldKey() {
+  const ScancodeBytes press = pressBytes(static_cast<std::uint8_t>(repeatCode));
+  deliverBytes(press.bytes, press.count);
+  nextRepeatUs += repeatPeriodUs;
+}
+
+void HeadlessMachine::captureRow(TraceRow& row, std::int64_t refresh) {
+  row.refresh = refresh;
+  row.timeUs = refreshStartUs(refresh);
+  row.waited = false;
+  row.mode = mode;
+  if (trace != nullptr) {
+    // Most refreshes change nothing on screen; the sums are kept until they do.
+    if (displayChanged) {
+      videoCrc = static_cast<std::uint32_t>(crc32(0L, videoMemory, screenBytes));
+      dacCrc = static_cast<std::uint32_t>(crc32(0L, dacEntries, 768));
+      displayChanged = false;
+    }
+    row.videoCrc = videoCrc;
+    row.dacCrc = dacCrc;
+  }
+  row.keyCount = 0;
+  for (int code = 0; code < 256; ++code)
+    if (KeyTable[code].load(std::memory_order_relaxed)) row.keys[row.keyCount++] = static_cast<std::uint8_t>(code);
+}
+
+void HeadlessMachine::writeRow(const TraceRow& row) {
+  if (trace == nullptr) return;
+  std::fprintf(trace, "%" PRId64 ",%" PRId64 ",%d,%s,%08x,%08x,", row.refresh, row.timeUs,
+               row.waited ? 1 : 0, row.mode == DisplayMode::mode13h ? "13h" : "text", row.videoCrc,
+               row.dacCrc);
+  for (int i = 0; i < row.keyCount; ++i) std::fprintf(trace, i ? "+%d" : "%d", row.keys[i]);
+  std::fputc('\n', trace);
+}
+
+void HeadlessMachine::writeSnapsFor(std::int64_t refresh) {
+  if (refresh <= snapsWrittenFor) return;
+  snapsWrittenFor = refresh;
+  for (const auto& snap : options.snaps)
+    if (snap.refresh == refresh) writeSnap(snap.path, false);
+}
+
+// A snapshot shows the frame as it stood at the end of its refresh: what the
+// game presented right after that refresh began. In text mode it is black,
+// except that the last snapshot shows the last frame of mode 13h.
+bool HeadlessMachine::writeSnap(const std::string& path, bool lastShown) {
+  static const std::uint8_t black[screenBytes] = {};
+  const std::uint8_t* frame = black;
+  const std::uint8_t* dac = dacEntries;
+  if (mode == DisplayMode::mode13h) {
+    frame = videoMemory;
+  } else if (lastShown && haveLastFrame) {
+    frame = lastFrame.data();
+    dac = lastDac.data();
+  }
+  std::string error;
+  if (!writeFramePng(path, frame, dac, error)) {
+    snapErrors.push_back(error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,110 @@
+// The headless machine: a virtual display, keyboard and clock. Time moves only
+// when the game waits (a retrace, a pause) or reads a key (10 us a poll), so a
+// run depends on nothing but its data, its key script and its seed.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/key_script.h"
+#include "platform/machine.h"
+
+namespace velmora {
+
+struct HeadlessOptions {
+  std::vector<KeyEvent> events;  // sorted by time
+  std::int64_t seed = 1;
+  std::int64_t maxRefreshes = 200000;
+  std::string tracePath;
+  struct Snap {
+    std::int64_t refresh;
+    std::string path;
+  };
+  std::vector<Snap> snaps;
+  std::string snapLastPath;
+  std::int64_t memoryBytes = -1;  // the game's allocation budget; -1 means unlimited
+  bool keyRepeat = true;          // held keys repeat their make code, as a keyboard does
+  bool echoConsole = true;        // the game's console output to standard output
+};
+
+constexpr int stoppedStatus = 124;
+
+class HeadlessMachine final : public Machine {
+ public:
+  explicit HeadlessMachine(HeadlessOptions options);
+  ~HeadlessMachine() override;
+
+  // Opens the outputs; false with the reason when the trace can't be written.
+  bool open(std::string& error);
+  // Writes what is still pending (the last trace row, the last snapshots).
+  bool finish(std::string& error);
+
+  void setDisplayMode(DisplayMode mode) override;
+  void waitForRefresh() override;
+  void pause(std::uint32_t milliseconds) override;
+  void keyPolled() override;
+  void framePresented() override { displayChanged = true; }
+  void displayTouched() override { displayChanged = true; }
+  std::int64_t calendarSeconds() override;
+  void* allocate(std::size_t bytes) override;
+  void release(void* block) override;
+  void consoleWrite(const char* text, std::size_t length) override;
+
+  std::int64_t refresh() const { return currentRefresh; }
+  std::int64_t nowUs() const { return now; }
+  DisplayMode displayMode() const { return mode; }
+  const std::string& console() const { return consoleText; }
+
+ private:
+  struct TraceRow {
+    std::int64_t refresh;
+    std::int64_t timeUs;
+    bool waited;
+    DisplayMode mode;
+    std::uint32_t videoCrc;
+    std::uint32_t dacCrc;
+    std::uint8_t keys[256];
+    int keyCount;
+  };
+
+  void advanceTo(std::int64_t targetUs);
+  void beginRefresh(std::int64_t refresh);
+  void deliver(const KeyEvent& event);
+  void deliverBytes(const std::uint8_t* bytes, int count);
+  void repeatHeldKey();
+  void captureRow(TraceRow& row, std::int64_t refresh);
+  void writeRow(const TraceRow& row);
+  void writeSnapsFor(std::int64_t refresh);
+  bool writeSnap(const std::string& path, bool lastShown);
+
+  HeadlessOptions options;
+  std::int64_t now = 0;
+  std::int64_t currentRefresh = 0;
+  std::size_t nextEvent = 0;
+  bool stopped = false;  // by --max-refreshes
+  DisplayMode mode = DisplayMode::text;
+
+  // The last key pressed repeats while held, as a keyboard's typematic does.
+  int repeatCode = -1;
+  std::int64_t nextRepeatUs = 0;
+
+  std::FILE* trace = nullptr;
+  TraceRow pending{};
+  bool rowPending = false;
+  bool displayChanged = true;
+  std::uint32_t videoCrc = 0, dacCrc = 0;
+
+  // The last frame shown in mode 13h, for --snap-last after the game has gone
+  // back to text mode.
+  std::vector<std::uint8_t> lastFrame, lastDac;
+  bool haveLastFrame = false;
+  std::vector<std::string> snapErrors;
+  std::int64_t snapsWrittenFor = -1;
+
+  std::int64_t memoryUsed = 0;
+  std::string consoleText;
+};
+
+}  // namespace velmora

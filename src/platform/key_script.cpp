@@ -1,0 +1,123 @@
+#include "platform/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+#include "platform/keyboard.h"
+
+namespace velmora {
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  std::uint8_t code;
+};
+
+// The keys the game reads, and a few more for scripts that type other keys.
+constexpr KeyName keyNames[] = {
+    {"Esc", key::esc},     {"Tab", key::tab},   {"Enter", key::enter}, {"LShift", key::leftShift},
+    {"Space", key::space}, {"Up", key::up},     {"Down", key::down},   {"Left", key::left},
+    {"Right", key::right}, {"RShift", 54},      {"LCtrl", 29},         {"RCtrl", 157},
+    {"LAlt", 56},          {"RAlt", 184},       {"Backspace", 14},     {"KpEnter", 156},
+};
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return i == a.size() && b[i] == '\0';
+}
+
+bool parseNumber(const std::string& word, int base, std::int64_t& value) {
+  const char* first = word.data();
+  const char* last = word.data() + word.size();
+  if (base == 16 && word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) first += 2;
+  auto [end, fault] = std::from_chars(first, last, value, base);
+  return fault == std::errc() && end == last && first != last;
+}
+
+bool parseTime(const std::string& word, std::int64_t& timeUs) {
+  std::int64_t value;
+  if (word.size() > 2 && word.compare(word.size() - 2, 2, "ms") == 0) {
+    if (!parseNumber(word.substr(0, word.size() - 2), 10, value) || value < 0 || value > 1'000'000'000)
+      return false;
+    timeUs = value * 1000;
+    return true;
+  }
+  if (!parseNumber(word, 10, value) || value < 0 || value > 1'000'000'000) return false;
+  timeUs = refreshStartUs(value);
+  return true;
+}
+
+bool parseKey(const std::string& word, std::uint8_t& code) {
+  const int named = keyCodeForName(word);
+  if (named >= 0) {
+    code = static_cast<std::uint8_t>(named);
+    return true;
+  }
+  std::int64_t value;
+  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  if (!parseNumber(word, hex ? 16 : 10, value) || value < 1 || value > 255) return false;
+  code = static_cast<std::uint8_t>(value);
+  return true;
+}
+
+}  // namespace
+
+int keyCodeForName(const std::string& name) {
+  for (const KeyName& entry : keyNames)
+    if (equalsIgnoringCase(name, entry.name)) return entry.code;
+  return -1;
+}
+
+bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::vector<std::string> parts;
+    for (std::string word; words >> word;) parts.push_back(word);
+    if (parts.empty()) continue;
+
+    auto refuse = [&](const std::string& fault) {
+      error = "line " + std::to_string(lineNumber) + ": " + fault;
+      return false;
+    };
+    KeyEvent event{0, KeyEventKind::down, 0, {}, lineNumber};
+    if (!parseTime(parts[0], event.timeUs)) return refuse("'" + parts[0] + "' is not a refresh number or a time in ms");
+    if (parts.size() < 2) return refuse("an event needs a kind: down, up, bytes or close");
+    const std::string& kind = parts[1];
+    if (kind == "down" || kind == "up") {
+      event.kind = kind == "down" ? KeyEventKind::down : KeyEventKind::up;
+      if (parts.size() != 3) return refuse(kind + " takes exactly one key");
+      if (!parseKey(parts[2], event.code)) return refuse("'" + parts[2] + "' is not a key name or a code 1..255");
+    } else if (kind == "bytes") {
+      event.kind = KeyEventKind::bytes;
+      if (parts.size() < 3) return refuse("bytes needs at least one hex byte");
+      for (std::size_t i = 2; i < parts.size(); ++i) {
+        std::int64_t value;
+        if (!parseNumber(parts[i], 16, value) || value < 0 || value > 255)
+          return refuse("'" + parts[i] + "' is not a hex byte");
+        event.bytes.push_back(static_cast<std::uint8_t>(value));
+      }
+    } else if (kind == "close") {
+      event.kind = KeyEventKind::close;
+      if (parts.size() != 2) return refuse("close takes nothing after it");
+    } else {
+      return refuse("unknown event '" + kind + "'; expected down, up, bytes or close");
+    }
+    events.push_back(std::move(event));
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const KeyEvent& a, const KeyEvent& b) { return a.timeUs < b.timeUs; });
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,11 @@
+#include "platform/machine.h"
+
+namespace velmora {
+
+static Machine* installedMachine = nullptr;
+
+void installMachine(Machine* machine) { installedMachine = machine; }
+
+Machine& machine() { return *installedMachine; }
+
+}  // namespace velmora

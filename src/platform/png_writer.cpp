@@ -1,0 +1,54 @@
+#include "platform/png_writer.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/frame_buffers.h"
+#include "platform/palette.h"
+
+namespace velmora {
+
+bool writeRgbPng(const std::string& path, const std::uint8_t* rgb, int width, int height,
+                 std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    error = path + ": could not encode the PNG";
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * width * 3));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool writeFramePng(const std::string& path, const std::uint8_t* frame, const std::uint8_t* dac,
+                   std::string& error) {
+  std::vector<std::uint8_t> rgb(screenBytes * 3);
+  for (std::size_t i = 0; i < screenBytes; ++i)
+    for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = dacTo8Bit(dac[frame[i] * 3 + c] & 63);
+  return writeRgbPng(path, rgb.data(), screenWidth, screenHeight, error);
+}
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+// The operating system's side of the program: console output, process exit,
+// and the window's close button.
+#pragma once
+
+#include <cstdarg>
+
+namespace velmora {
+
+void consolePrint(const char* text);
+void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Ending the process unwinds to the program's entry (runProgram), which turns
+// it into the exit status. The game never catches it: there is no recovery.
+struct ProcessEnded {
+  int status;
+};
+[[noreturn]] void endProcess(int status);
+
+// The game's answer to the window being closed (shut down, print the banner,
+// end). The machines call closeRequested from inside a platform call on the
+// game's thread; the handler runs once.
+using CloseHandler = void (*)();
+void setCloseHandler(CloseHandler handler);
+void closeRequested();
+
+}  // namespace velmora

@@ -1,0 +1,348 @@
+#include "platform/sdl_machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "app/program.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "platform/process.h"
+#include "platform/scancodes.h"
+#include "platform/sdl_keys.h"
+#include "platform/window.h"
+
+namespace velmora {
+
+namespace {
+// Mode 13h refreshes 125875 / 1796 = 70.086 times a second.
+constexpr std::int64_t refreshNumerator = 1796;
+constexpr std::int64_t refreshDenominator = 125875;
+// A busy poll of keyDown (the text box's wait for Space) gives the CPU back
+// after this many polls in a row.
+constexpr int pollBurst = 100;
+constexpr int logicalWidth = 320, logicalHeight = 240;  // 4:3
+}  // namespace
+
+int runInWindow() {
+  static SdlMachine machine;  // too large for the stack; lives for the run
+  return machine.run();
+}
+
+SdlMachine::SdlMachine() = default;
+
+SdlMachine::~SdlMachine() = default;
+
+// ---- game thread ---------------------------------------------------------
+
+SdlMachine::Clock::time_point SdlMachine::refreshStart(std::int64_t refresh) const {
+  // Each boundary from the start, in whole nanoseconds, so rounding never adds up.
+  const std::int64_t whole = refresh / refreshDenominator;
+  const std::int64_t part = refresh % refreshDenominator;
+  const std::int64_t ns =
+      whole * refreshNumerator * 1000000000 + part * refreshNumerator * 1000000000 / refreshDenominator;
+  return clockStart + std::chrono::nanoseconds(ns);
+}
+
+void SdlMachine::setDisplayMode(DisplayMode mode) {
+  wantedMode.store(mode);
+  if (mode == DisplayMode::mode13h) publishFrame();
+  wakeMainThread();
+}
+
+void SdlMachine::waitForRefresh() {
+  if (displayDirty) publishFrame();
+  pollsWithoutWait = 0;
+  const auto now = Clock::now();
+  // A late game skips to the next boundary instead of racing to catch up.
+  std::int64_t next = refreshCount + 1;
+  if (refreshStart(next) <= now) {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - clockStart).count();
+    next = static_cast<std::int64_t>(static_cast<__int128>(elapsed) * refreshDenominator /
+                                     (refreshNumerator * 1000000000)) + 1;
+  }
+  sleepUntil(refreshStart(next));
+  refreshCount = next;
+  answerClose();
+}
+
+void SdlMachine::pause(std::uint32_t milliseconds) {
+  if (displayDirty) publishFrame();
+  pollsWithoutWait = 0;
+  if (milliseconds > 0) sleepUntil(Clock::now() + std::chrono::milliseconds(milliseconds));
+  answerClose();
+}
+
+void SdlMachine::keyPolled() {
+  if (displayDirty) publishFrame();
+  if (++pollsWithoutWait >= pollBurst) {
+    pollsWithoutWait = 0;
+    sleepUntil(Clock::now() + std::chrono::milliseconds(1));
+  }
+  answerClose();
+}
+
+void SdlMachine::framePresented() {
+  displayDirty = true;
+  publishFrame();
+}
+
+void SdlMachine::publishFrame() {
+  {
+    std::lock_guard<std::mutex> guard(frameLock);
+    std::memcpy(sharedFrame, videoMemory, screenBytes);
+    std::memcpy(sharedDac, dacEntries, sizeof sharedDac);
+  }
+  displayDirty = false;
+  frameSerial.fetch_add(1);
+  wakeMainThread();
+}
+
+void SdlMachine::sleepUntil(Clock::time_point deadline) {
+  std::unique_lock<std::mutex> guard(sleepLock);
+  sleeper.wait_until(guard, deadline, [this] { return closeWanted.load(); });
+}
+
+void SdlMachine::answerClose() {
+  if (closeWanted.load()) closeRequested();
+}
+
+std::int64_t SdlMachine::calendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+void* SdlMachine::allocate(std::size_t bytes) { return std::malloc(bytes); }
+
+void SdlMachine::release(void* block) { std::free(block); }
+
+void SdlMachine::consoleWrite(const char* text, std::size_t length) {
+  std::fwrite(text, 1, length, stdout);
+  std::fflush(stdout);
+}
+
+// ---- main thread ---------------------------------------------------------
+
+void SdlMachine::wakeMainThread() {
+  if (wakeEvent == 0 || wakePending.exchange(true)) return;
+  SDL_Event event{};
+  event.type = wakeEvent;
+  SDL_PushEvent(&event);
+}
+
+int SdlMachine::run() {
+  if (!openWindow()) return 1;
+  clockStart = Clock::now();
+  std::thread game([this] {
+    exitStatus = runProgram(*this);
+    gameEnded.store(true);
+    wakePending.store(false);
+    wakeMainThread();
+  });
+
+  SDL_Event event;
+  while (!gameEnded.load()) {
+    if (SDL_WaitEvent(&event) == 0) continue;
+    do {
+      if (event.type == wakeEvent) wakePending.store(false);
+      handleEvent(event);
+    } while (SDL_PollEvent(&event));
+    applyDisplayMode();
+    if (frameSerial.load() != shownSerial || redrawWanted) render();
+  }
+  game.join();
+
+  if (scaledTexture) SDL_DestroyTexture(scaledTexture);
+  if (frameTexture) SDL_DestroyTexture(frameTexture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  SDL_Quit();
+  return exitStatus;
+}
+
+bool SdlMachine::openWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "velmora: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  wakeEvent = SDL_RegisterEvents(1);
+
+  // The largest whole multiple of 320 x 240 that fits the screen, at least
+  // three times where the screen allows.
+  int width = 3 * logicalWidth, height = 3 * logicalHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    int factor = std::min((usable.w * 9 / 10) / logicalWidth, (usable.h * 9 / 10) / logicalHeight);
+    factor = std::max(factor, 1);
+    width = factor * logicalWidth;
+    height = factor * logicalHeight;
+    if (width < 3 * logicalWidth && usable.w >= 3 * logicalWidth && usable.h >= 3 * logicalHeight) {
+      width = 3 * logicalWidth;
+      height = 3 * logicalHeight;
+    }
+  }
+  window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    std::fprintf(stderr, "velmora: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, logicalWidth, logicalHeight);
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    std::fprintf(stderr, "velmora: cannot draw in the window: %s\n", SDL_GetError());
+    return false;
+  }
+  frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   screenWidth, screenHeight);
+  if (frameTexture == nullptr) {
+    std::fprintf(stderr, "velmora: cannot draw in the window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeNearest);
+  return true;
+}
+
+void SdlMachine::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeWanted.store(true);
+      {
+        std::lock_guard<std::mutex> guard(sleepLock);
+      }
+      sleeper.notify_all();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKey(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A key released outside the window would otherwise stay held for ever.
+          releaseAllKeys();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          redrawWanted = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlMachine::handleKey(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode scancode = key.keysym.scancode;
+  const bool isEnter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  // Alt+Enter belongs to the window: it never reaches the game as Enter.
+  if (isEnter && key.type == SDL_KEYDOWN && (key.keysym.mod & KMOD_ALT)) {
+    if (!key.repeat) {
+      const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+      SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      redrawWanted = true;
+    }
+    enterSwallowed = true;
+    return;
+  }
+  if (isEnter && enterSwallowed) {
+    if (key.type == SDL_KEYUP) enterSwallowed = false;
+    return;
+  }
+  if (scancode == SDL_SCANCODE_PAUSE) {
+    // Pause sends its whole make-and-break sequence on the press.
+    if (key.type == SDL_KEYDOWN && keyboardInstalled()) {
+      for (std::uint8_t byte : {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) keyboardInterrupt(byte);
+    }
+    return;
+  }
+  const std::uint8_t code = set1CodeForScancode(scancode);
+  if (code != 0) sendKey(code, key.type == SDL_KEYDOWN);
+}
+
+void SdlMachine::sendKey(std::uint8_t code, bool pressed) {
+  // An auto-repeat press is sent again, as a keyboard's typematic does.
+  held[code] = pressed;
+  if (!keyboardInstalled()) return;
+  const ScancodeBytes bytes = pressed ? pressBytes(code) : releaseBytes(code);
+  for (int i = 0; i < bytes.count; ++i) keyboardInterrupt(bytes.bytes[i]);
+}
+
+void SdlMachine::releaseAllKeys() {
+  for (int code = 1; code < 256; ++code)
+    if (held[code]) sendKey(static_cast<std::uint8_t>(code), false);
+}
+
+void SdlMachine::applyDisplayMode() {
+  const DisplayMode mode = wantedMode.load();
+  if (mode == shownMode) return;
+  shownMode = mode;
+  if (mode == DisplayMode::mode13h) {
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    redrawWanted = true;
+  } else {
+    SDL_HideWindow(window);
+  }
+}
+
+bool SdlMachine::prepareScaler(int factor) {
+  if (factor == scaledFactor && scaledTexture != nullptr) return true;
+  if (scaledTexture) SDL_DestroyTexture(scaledTexture);
+  scaledTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    screenWidth * factor, screenHeight * factor);
+  scaledFactor = factor;
+  if (scaledTexture == nullptr) return false;
+  SDL_SetTextureScaleMode(scaledTexture, SDL_ScaleModeLinear);
+  return true;
+}
+
+// Nearest-neighbour to the largest whole multiple that fits, then linear to
+// the final 4:3 size: pixels stay sharp and every one is the same size.
+void SdlMachine::render() {
+  redrawWanted = false;
+  const std::uint32_t flags = SDL_GetWindowFlags(window);
+  if (shownMode != DisplayMode::mode13h || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) return;
+  {
+    std::lock_guard<std::mutex> guard(frameLock);
+    std::memcpy(localFrame, sharedFrame, screenBytes);
+    std::memcpy(localDac, sharedDac, sizeof localDac);
+    shownSerial = frameSerial.load();
+  }
+  std::uint32_t colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = 0xFF000000u | (dacTo8Bit(localDac[i * 3]) << 16) | (dacTo8Bit(localDac[i * 3 + 1]) << 8) |
+                 dacTo8Bit(localDac[i * 3 + 2]);
+  for (std::size_t i = 0; i < screenBytes; ++i) pixels[i] = colours[localFrame[i]];
+  SDL_UpdateTexture(frameTexture, nullptr, pixels, screenWidth * 4);
+
+  int outputWidth, outputHeight;
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  int width = outputWidth, height = outputWidth * 3 / 4;
+  if (height > outputHeight) {
+    height = outputHeight;
+    width = outputHeight * 4 / 3;
+  }
+  const SDL_Rect target{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+  const int factor = std::max(1, std::min(width / screenWidth, height / screenHeight));
+
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  if (SDL_RenderTargetSupported(renderer) && prepareScaler(factor)) {
+    SDL_SetRenderTarget(renderer, scaledTexture);
+    SDL_RenderCopy(renderer, frameTexture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, scaledTexture, nullptr, &target);
+  } else {
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, frameTexture, nullptr, &target);
+  }
+  SDL_RenderPresent(renderer);
+}
+
+}  // namespace velmora

@@ -1,0 +1,104 @@
+// The SDL2 window as the game's machine.
+//
+// Threads: the game is written as blocking loops that poll held keys and wait
+// for retraces, as it was on DOS. Those loops run on a game thread of their
+// own, paced by a steady 70.086 Hz clock. The main thread owns SDL: it turns
+// key events into set-1 bytes and hands them to keyboardInterrupt at once, as
+// the keyboard's interrupt did, and it shows the newest finished frame at each
+// monitor refresh with vsync. So neither a slow monitor nor a slow frame can
+// stretch the game's clock, and the window answers its close button even in
+// the middle of the credits' four-second pause.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "platform/frame_buffers.h"
+#include "platform/machine.h"
+
+namespace velmora {
+
+class SdlMachine final : public Machine {
+ public:
+  SdlMachine();
+  ~SdlMachine() override;
+
+  // On the main thread: opens SDL, runs the game thread, handles events until
+  // the game ends; returns the game's exit status.
+  int run();
+
+  // Game thread.
+  void setDisplayMode(DisplayMode mode) override;
+  void waitForRefresh() override;
+  void pause(std::uint32_t milliseconds) override;
+  void keyPolled() override;
+  void framePresented() override;
+  void displayTouched() override { displayDirty = true; }
+  std::int64_t calendarSeconds() override;
+  void* allocate(std::size_t bytes) override;
+  void release(void* block) override;
+  void consoleWrite(const char* text, std::size_t length) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // Game thread.
+  void publishFrame();
+  void sleepUntil(Clock::time_point deadline);
+  void answerClose();
+  Clock::time_point refreshStart(std::int64_t refresh) const;
+
+  // Main thread.
+  bool openWindow();
+  void handleEvent(const SDL_Event& event);
+  void handleKey(const SDL_KeyboardEvent& key);
+  void sendKey(std::uint8_t code, bool pressed);
+  void releaseAllKeys();
+  void applyDisplayMode();
+  void render();
+  bool prepareScaler(int factor);
+  void wakeMainThread();
+
+  // Shared between the threads.
+  std::mutex frameLock;
+  std::uint8_t sharedFrame[screenBytes] = {};
+  std::uint8_t sharedDac[768] = {};
+  std::atomic<std::uint64_t> frameSerial{0};
+  std::atomic<bool> wakePending{false};
+  std::atomic<bool> closeWanted{false};
+  std::atomic<bool> gameEnded{false};
+  std::atomic<DisplayMode> wantedMode{DisplayMode::text};
+  std::mutex sleepLock;
+  std::condition_variable sleeper;
+  int exitStatus = 0;
+
+  // Game thread only.
+  bool displayDirty = false;
+  int pollsWithoutWait = 0;
+  Clock::time_point clockStart;
+  std::int64_t refreshCount = 0;
+
+  // Main thread only.
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frameTexture = nullptr;  // 320 x 200, drawn nearest
+  SDL_Texture* scaledTexture = nullptr; // whole multiple of it, drawn linear
+  int scaledFactor = 0;
+  std::uint32_t wakeEvent = 0;
+  std::uint64_t shownSerial = 0;
+  bool redrawWanted = false;
+  DisplayMode shownMode = DisplayMode::text;
+  bool held[256] = {};
+  bool enterSwallowed = false;
+  std::uint8_t localFrame[screenBytes] = {};
+  std::uint8_t localDac[768] = {};
+  std::uint32_t pixels[screenBytes] = {};
+};
+
+}  // namespace velmora

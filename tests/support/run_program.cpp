@@ -1,0 +1,62 @@
+#include "support/run_program.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace velmora::testing {
+
+TemporaryFolder::TemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  folder = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+void TemporaryFolder::write(const std::string& name, const std::string& contents) const {
+  std::ofstream file(folder / name, std::ios::binary);
+  file << contents;
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+static std::string quoted(const std::string& word) {
+  std::string result = "'";
+  for (char c : word) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return result + "'";
+}
+
+ProgramRun runHeadless(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+  const auto out = folder / ".stdout";
+  const auto err = folder / ".stderr";
+  std::string command = "cd " + quoted(folder.string()) + " && " + quoted(VELMORA_HEADLESS);
+  for (const auto& argument : arguments) command += " " + quoted(argument);
+  command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+  const int raw = std::system(command.c_str());
+  ProgramRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = readWholeFile(out);
+  run.err = readWholeFile(err);
+  std::filesystem::remove(out);
+  std::filesystem::remove(err);
+  return run;
+}
+
+void writeEmptyItemDatabase(const TemporaryFolder& folder) {
+  folder.write("items.dat", std::string(82500, '\0'));
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,40 @@
+// Runs the built velmora-headless in a folder of its own and collects what it
+// printed, as a player's shell would see it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// A fresh, empty folder under the system's temporary directory, removed when
+// the object goes.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  const std::filesystem::path& path() const { return folder; }
+  std::filesystem::path operator/(const std::string& name) const { return folder / name; }
+  void write(const std::string& name, const std::string& contents) const;
+
+ private:
+  std::filesystem::path folder;
+};
+
+// Runs velmora-headless with the given arguments, its working directory set to
+// folder.
+ProgramRun runHeadless(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+
+std::string readWholeFile(const std::filesystem::path& path);
+
+// An "items.dat" of the right size, every record empty.
+void writeEmptyItemDatabase(const TemporaryFolder& folder);
+
+}  // namespace velmora::testing

@@ -1,0 +1,32 @@
+// Reading source files and splitting the small text formats (GIMP palettes,
+// font metrics) into lines and words.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::assetc {
+
+// The name a source goes by in messages: the path as the tool was given it.
+std::string sourceName(const std::filesystem::path& path);
+
+// Both throw AssetError naming the file when it cannot be read.
+std::vector<std::uint8_t> readSourceBytes(const std::filesystem::path& path);
+std::string readSourceText(const std::filesystem::path& path);
+
+// Lines without their "\n" or "\r\n"; a final line without a newline counts.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// Words separated by spaces or tabs.
+std::vector<std::string_view> splitWords(std::string_view line);
+
+std::string_view trimmed(std::string_view text);
+
+// A plain decimal number (digits only, no sign); nullopt for anything else.
+std::optional<int> parseDecimal(std::string_view word);
+
+}  // namespace velmora::assetc

@@ -1,0 +1,25 @@
+// The item table: "items.dat" as a CSV that any spreadsheet opens, and back.
+// One row a record that is not all zero; a column a field of the record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora::items {
+
+constexpr int recordCount = 500;
+constexpr std::size_t recordBytes = 165;
+constexpr std::size_t fileBytes = recordCount * recordBytes;
+
+// Compiles CSV text into the 82,500 bytes of "items.dat". On a fault returns
+// false with one line in error: "<source>: line L, column C (field): fault".
+bool compileItemTable(const std::string& csv, const std::string& source, std::vector<std::uint8_t>& file,
+                      std::string& error);
+
+// Writes the CSV of an "items.dat" (shorter files read as zero past their end;
+// bytes past 82,500 are ignored, as the game ignores them). compileItemTable of
+// the result gives the first 82,500 bytes back exactly.
+std::string decompileItemTable(const std::vector<std::uint8_t>& file);
+
+}  // namespace velmora::items
