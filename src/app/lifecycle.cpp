@@ -11,6 +11,8 @@
 #include "platform/palette.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "ui/text_box.h"
+#include "ui/windows.h"
 
 namespace velmora {
 
@@ -40,12 +42,16 @@ void startUp() {
                             "Allocated 2 Virtual Screen\n", "Reset that Virtual Screen\n");
   IntroScreen = allocateScreen(introScreenBytes, "Couldn't Init Intro Screen!\n",
                                "Allocated Intro Screen\n", "Reset that Intro Screen\n");
+  if (!createFixedWindows()) {
+    consolePrint("Couldn't Init Windows!\n");
+    endProcess(fatalStatus);
+  }
   installKeyboard();
   consolePrint("Installed kb\n");
   seedRandom(static_cast<std::uint32_t>(machine().calendarSeconds()));
   machine().setDisplayMode(DisplayMode::mode13h);
   loadPalette256(startupPalette);
-  drawTarget = VSCREEN;
+  setDrawTarget(VSCREEN);
   delayMs(500);
   loadItemDatabase();
 }
@@ -61,7 +67,7 @@ void shutDown() {
   releaseScreen(VSCREEN);
   releaseScreen(VSCREEN2);
   releaseScreen(IntroScreen);
-  drawTarget = nullptr;
+  setDrawTarget(nullptr);
 }
 
 void fatalMissingFile(const char* message) {
@@ -83,10 +89,21 @@ static void endOnClose() {
   endProcess(normalStatus);
 }
 
+// The texts of the main sequence's boxes; the box breaks them in place.
+static char copyrightNotice[] = "Velmora Copyright (C) 1997 Corvantis. All rights reserved.";
+static char instructions[] =
+    "How to play: Press left shift to speed up text. Space to interact with things. Tab for main menu. Esc to "
+    "exit game. Esc in menus to get out of them. Please note game is not finished and nothing  in it right now "
+    "is final. Also note that some things don't work yet, Enjoy!";
+static char goodbye[] = "Thank you for playing Velmora, by Brindlecott!";
+
 int runMainSequence() {
   setCloseHandler(endOnClose);
   startUp();
   loadPalette256(mapBasePalette);
+  textBox(copyrightNotice, sizeof copyrightNotice);
+  textBox(instructions, sizeof instructions);
+  textBox(goodbye, sizeof goodbye);
   fadeToBlack();
   shutDown();
   printClosingBanner();

@@ -15,7 +15,7 @@ static void reclaimProcess(Machine& machine) {
     if (*buffer != nullptr) machine.release(*buffer);
     *buffer = nullptr;
   }
-  drawTarget = nullptr;
+  setDrawTarget(nullptr);
   restoreKeyboard();
 }
 

@@ -12,6 +12,20 @@ std::uint8_t* VSCREEN2 = nullptr;
 std::uint8_t* IntroScreen = nullptr;
 std::uint8_t videoMemory[screenBytes];
 std::uint8_t* drawTarget = nullptr;
+std::size_t drawTargetBytes = 0;
+
+void setDrawTarget(std::uint8_t* buffer, std::size_t bytes) {
+  drawTarget = buffer;
+  drawTargetBytes = buffer ? bytes : 0;
+}
+
+void setDrawTarget(std::uint8_t* buffer) {
+  std::size_t bytes = 0;
+  if (buffer == VSCREEN) bytes = vscreenBytes;
+  else if (buffer == VSCREEN2) bytes = vscreen2Bytes;
+  else if (buffer == IntroScreen) bytes = introScreenBytes;
+  setDrawTarget(buffer, bytes);
+}
 std::uint8_t animSubTick = 0;
 std::uint8_t animFrame = 0;
 

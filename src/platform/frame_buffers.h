@@ -28,8 +28,19 @@ extern std::uint8_t* IntroScreen;
 // The displayed frame of mode 13h.
 extern std::uint8_t videoMemory[screenBytes];
 
-// Where drawing primitives write when they name no buffer of their own.
+// Where drawing primitives write when they name no buffer of their own, and
+// how many bytes it holds, so that no primitive writes past its end.
 extern std::uint8_t* drawTarget;
+extern std::size_t drawTargetBytes;
+void setDrawTarget(std::uint8_t* buffer, std::size_t bytes);
+void setDrawTarget(std::uint8_t* buffer);  // one of VSCREEN, VSCREEN2, IntroScreen
+
+// A pixel of the draw target taken as rows of 320, or nullptr outside it.
+inline std::uint8_t* targetPixel320(int x, int y) {
+  if (x < 0 || x >= 320 || y < 0) return nullptr;
+  const std::size_t at = static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x);
+  return at < drawTargetBytes ? drawTarget + at : nullptr;
+}
 
 // Tile-animation clock, advanced only by waitRetrace.
 extern std::uint8_t animSubTick;  // 0..7

@@ -43,32 +43,35 @@ class HeadlessRunner : public ::testing::Test {
 
 TEST_F(HeadlessRunner, TraceHasARowPerRefreshWithHeldKeysAndRetraceWaits) {
   folder.write("keys", "40 down Space\n50 down Up\n60 up Space\n1000ms bytes 2a\n");
-  const auto run = runHeadless(folder.path(), {"--keys", "keys", "--trace", "trace.csv"});
-  ASSERT_EQ(run.status, 0) << run.err;
+  const auto run =
+      runHeadless(folder.path(), {"--keys", "keys", "--trace", "trace.csv", "--max-refreshes", "120"});
+  ASSERT_EQ(run.status, 124) << run.err;
   const auto rows = rowsOf(readWholeFile(folder / "trace.csv"));
-  ASSERT_GT(rows.size(), 100u);
-  int waited = 0;
+  ASSERT_EQ(rows.size(), 120u);
+  int waitedDuringPause = 0, waitedAfter = 0;
   for (std::size_t n = 0; n < rows.size(); ++n) {
     const Row& row = rows[n];
     ASSERT_EQ(row.refresh, static_cast<long>(n));
     ASSERT_EQ(row.timeUs, static_cast<long>(n * 1796000000 / 125875));
-    waited += row.waited;
+    (n < 35 ? waitedDuringPause : waitedAfter) += row.waited;
     std::string keys = n < 40 ? "" : n < 50 ? "57" : n < 60 ? "57+200" : "200";
     if (row.timeUs >= 1000000) keys = "42+200";  // Left Shift from the raw byte at 1 s
-    if (row.mode == "text" && n > 40) continue;  // after shut-down
     ASSERT_EQ(row.keys, keys) << "refresh " << n;
+    ASSERT_EQ(row.mode, n == 0 ? "text" : "13h") << "refresh " << n;
   }
-  // Only the 64 steps of the closing fade wait for a retrace.
-  EXPECT_EQ(waited, 64);
+  // Start-up's half-second pause waits for no retrace; the text box after it does.
+  EXPECT_EQ(waitedDuringPause, 0);
+  EXPECT_GT(waitedAfter, 40);
 }
 
 TEST_F(HeadlessRunner, SameInputsGiveIdenticalTraces) {
-  folder.write("keys", "3 down LShift\n90 up LShift\n95 down Esc\n");
-  const std::vector<std::string> arguments = {"--keys", "keys", "--seed", "77", "--trace", "a.csv"};
-  ASSERT_EQ(runHeadless(folder.path(), arguments).status, 0);
+  folder.write("keys", "3 down LShift\n90 down Space\n95 up Space\n200 up LShift\n");
+  const std::vector<std::string> arguments = {"--keys", "keys", "--seed", "77", "--max-refreshes", "600",
+                                              "--trace", "a.csv"};
+  ASSERT_EQ(runHeadless(folder.path(), arguments).status, 124);
   auto again = arguments;
   again.back() = "b.csv";
-  ASSERT_EQ(runHeadless(folder.path(), again).status, 0);
+  ASSERT_EQ(runHeadless(folder.path(), again).status, 124);
   const std::string first = readWholeFile(folder / "a.csv");
   EXPECT_GT(first.size(), 1000u);
   EXPECT_EQ(first, readWholeFile(folder / "b.csv"));
@@ -92,8 +95,9 @@ TEST_F(HeadlessRunner, StopsAfterMaxRefreshesWithStatus124) {
 }
 
 TEST_F(HeadlessRunner, SnapshotsAre320By200RgbPngs) {
-  const auto run = runHeadless(folder.path(), {"--snap", "36=mid.png", "--snap-last", "last.png", "--snap",
-                                               "99999=never.png"});
+  folder.write("keys", "1 down Space\n");
+  const auto run = runHeadless(folder.path(), {"--keys", "keys", "--snap", "36=mid.png", "--snap-last",
+                                               "last.png", "--snap", "99999=never.png"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("never.png: refresh 99999 never came"), std::string::npos) << run.err;
   for (const char* name : {"mid.png", "last.png"}) {
@@ -111,7 +115,8 @@ TEST_F(HeadlessRunner, OutputPathsStayTheCallersWithData) {
   std::filesystem::create_directory(folder / "game");
   testing::writeEmptyItemDatabase(folder);
   std::filesystem::rename(folder / "items.dat", folder / "game" / "items.dat");
-  const auto run = runHeadless(folder.path(), {"--data", "game", "--trace", "trace.csv"});
+  folder.write("keys", "1 down Space\n");
+  const auto run = runHeadless(folder.path(), {"--data", "game", "--keys", "keys", "--trace", "trace.csv"});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(std::filesystem::exists(folder / "trace.csv"));
   EXPECT_EQ(runHeadless(folder.path(), {"--data", "nowhere"}).status, 2);

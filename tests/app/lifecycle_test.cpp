@@ -46,7 +46,8 @@ std::string modesOf(const std::string& trace) {
 TEST(Lifecycle, NormalRunPrintsStartupLinesThenTheBannerInTextMode) {
   TemporaryFolder folder;
   testing::writeEmptyItemDatabase(folder);
-  const auto run = runHeadless(folder.path(), {"--trace", "trace.csv"});
+  folder.write("space.keys", "1 down Space\n");  // through every text box
+  const auto run = runHeadless(folder.path(), {"--keys", "space.keys", "--trace", "trace.csv"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, startupLines + banner);
   EXPECT_EQ(modesOf(readWholeFile(folder / "trace.csv")), "text 13h text");

@@ -142,9 +142,20 @@ void rampComponent(std::vector<Rgb6>& entries, int component, std::initializer_l
 
 std::vector<Rgb6> firePalette() {
     std::vector<Rgb6> entries(256);
-    rampComponent(entries, 0, {{0, 0}, {2, 0}, {32, 13}, {64, 27}, {96, 41}, {128, 50}, {160, 59}, {175, 63}, {255, 63}});
-    rampComponent(entries, 1, {{0, 0}, {97, 0}, {98, 1}, {128, 19}, {160, 46}, {175, 61}, {200, 61}, {210, 62}, {250, 62},
-                               {251, 63}, {255, 63}});
+    rampComponent(entries, 0,
+                  {{0, 0}, {2, 0}, {32, 13}, {64, 27}, {96, 41}, {128, 50}, {160, 59}, {175, 63}, {255, 63}});
+    rampComponent(entries, 1,
+                  {{0, 0},
+                   {97, 0},
+                   {98, 1},
+                   {128, 19},
+                   {160, 46},
+                   {175, 61},
+                   {200, 61},
+                   {210, 62},
+                   {250, 62},
+                   {251, 63},
+                   {255, 63}});
     rampComponent(entries, 2, {{0, 0}, {176, 0}, {177, 1}, {200, 19}, {240, 50}, {255, 63}});
     return entries;
 }
@@ -213,7 +224,8 @@ ArtTree validArtTree() {
 }
 
 void writeArtTree(const ArtTree& tree, const std::filesystem::path& artDir) {
-    for (const char* folder : {"fonts", "palettes", "sprites", "title"}) std::filesystem::create_directories(artDir / folder);
+    for (const char* folder : {"fonts", "palettes", "sprites", "title"})
+        std::filesystem::create_directories(artDir / folder);
     for (const auto& [file, png] : tree.pngs) {
         if (png.writeAsRgb) {
             writeRgbPng(artDir / file, png.image);
@@ -232,8 +244,7 @@ void writeArtTree(const ArtTree& tree, const std::filesystem::path& artDir) {
 }
 
 ScratchDir::ScratchDir(const std::string& label)
-    : path_(std::filesystem::temp_directory_path() /
-            ("velmora-assetc-" + label + "-" + std::to_string(::getpid()))) {
+    : path_(std::filesystem::temp_directory_path() / ("velmora-assetc-" + label + "-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }

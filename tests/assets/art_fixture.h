@@ -75,14 +75,14 @@ void writeArtTree(const ArtTree& tree, const std::filesystem::path& artDir);
 
 // A folder under the system temporary directory, removed again on destruction.
 class ScratchDir {
-public:
+   public:
     explicit ScratchDir(const std::string& label);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+   private:
     std::filesystem::path path_;
 };
 

@@ -81,13 +81,13 @@ std::vector<std::uint8_t> panelRow(int width, const std::function<bool(int)>& tr
 TEST(RunLength, DecodingTheEncodedPanelGivesItBack) {
     constexpr int width = 254;
     const std::function<bool(int)> shapes[] = {
-        [](int) { return false; },                  // all opaque
-        [](int) { return true; },                   // all transparent
-        [](int x) { return x < 30; },               // starts transparent
-        [](int x) { return x >= 200; },             // ends transparent
-        [](int x) { return x % 2 == 1; },           // alternating, opaque first
-        [](int x) { return x % 2 == 0; },           // alternating, transparent first
-        [](int x) { return x == 0 || x == 253; },   // one transparent pixel at each end
+        [](int) { return false; },                 // all opaque
+        [](int) { return true; },                  // all transparent
+        [](int x) { return x < 30; },              // starts transparent
+        [](int x) { return x >= 200; },            // ends transparent
+        [](int x) { return x % 2 == 1; },          // alternating, opaque first
+        [](int x) { return x % 2 == 0; },          // alternating, transparent first
+        [](int x) { return x == 0 || x == 253; },  // one transparent pixel at each end
     };
     IndexedImage panel{width, 0, {}};
     for (const auto& shape : shapes) {
@@ -168,8 +168,8 @@ const RefusalCase refusalCases[] = {
      "line 2: the blank glyph (code 32) is 2 pixels high; it must be 1"},
     {"MetricsLineMalformed", [](ArtTree& t) { metricsLine(t, smallFontSheet, 'A') = "65 six 7"; }, smallMetrics,
      "line 35: expected 'CODE WIDTH HEIGHT', found '65 six 7'"},
-    {"MetricsCodeMissing",
-     [](ArtTree& t) { metricsLine(t, smallFontSheet, 'B') = "# B left out"; }, smallMetrics, "code 66 is missing"},
+    {"MetricsCodeMissing", [](ArtTree& t) { metricsLine(t, smallFontSheet, 'B') = "# B left out"; }, smallMetrics,
+     "code 66 is missing"},
     {"MetricsCodeTwice", [](ArtTree& t) { t.metrics.at(smallMetrics).push_back("65 6 7"); }, smallMetrics,
      "line 98: code 65 is listed again (first on line 35)"},
     {"MetricsCodeOutsideTheFont", [](ArtTree& t) { t.metrics.at(largeMetrics).push_back("123 5 5"); }, largeMetrics,
@@ -177,20 +177,19 @@ const RefusalCase refusalCases[] = {
     // Font ink
     {"GlyphDrawnWiderThanItsBox", [](ArtTree& t) { t.glyphPixel(smallFontSheet, 'A', 6, 3) = glyphInk; },
      smallFontSheet.png, "glyph 'A' (code 65) has ink at (6,3), outside its 6 x 7 box"},
-    {"GlyphInkInLastColumn", [](ArtTree& t) { t.glyphPixel(largeFontSheet, 'i', 4, 3) = glyphInk; },
-     largeFontSheet.png, "glyph 'i' (code 105) has ink in its last column (x = 4)"},
-    {"GlyphWithoutFirstColumnInk", [](ArtTree& t) { clearGlyphColumn(t, smallFontSheet, 'b', 0); },
-     smallFontSheet.png, "glyph 'b' (code 98) has no ink in its first column"},
+    {"GlyphInkInLastColumn", [](ArtTree& t) { t.glyphPixel(largeFontSheet, 'i', 4, 3) = glyphInk; }, largeFontSheet.png,
+     "glyph 'i' (code 105) has ink in its last column (x = 4)"},
+    {"GlyphWithoutFirstColumnInk", [](ArtTree& t) { clearGlyphColumn(t, smallFontSheet, 'b', 0); }, smallFontSheet.png,
+     "glyph 'b' (code 98) has no ink in its first column"},
     {"GlyphWithoutLastRowInk", [](ArtTree& t) { clearGlyphRow(t, largeFontSheet, 'A', 13); }, largeFontSheet.png,
      "glyph 'A' (code 65) has no ink in its last row (y = 13)"},
     {"BlankWithInk", [](ArtTree& t) { t.glyphPixel(largeFontSheet, ' ', 3, 0) = glyphInk; }, largeFontSheet.png,
      "the blank glyph (code 32) must have no ink; it has ink at (3,0)"},
     // Sprites
-    {"HeroIndexOutsideItsRange", [](ArtTree& t) { t.pixel("sprites/hero.png", 3 * 16 + 5, 2) = 7; },
-     "sprites/hero.png", "frame 3 has index 7 at (5,2); allowed indices are 0, 120..127, 132, 255"},
+    {"HeroIndexOutsideItsRange", [](ArtTree& t) { t.pixel("sprites/hero.png", 3 * 16 + 5, 2) = 7; }, "sprites/hero.png",
+     "frame 3 has index 7 at (5,2); allowed indices are 0, 120..127, 132, 255"},
     {"TownspersonIndexOutsideItsRange", [](ArtTree& t) { t.pixel("sprites/townspeople.png", 12 * 16, 16) = 126; },
-     "sprites/townspeople.png",
-     "frame 12 has index 126 at (0,16); allowed indices are 0, 120..125, 128..135, 255"},
+     "sprites/townspeople.png", "frame 12 has index 126 at (0,16); allowed indices are 0, 120..125, 128..135, 255"},
     {"CursorIndexOutsideItsRange", [](ArtTree& t) { t.pixel("sprites/cursor.png", 15, 12) = 255; },
      "sprites/cursor.png", "the cursor has index 255 at (15,12); allowed indices are 0, 137..142, 254"},
     {"FrameTileIndexOutsideItsRange", [](ArtTree& t) { t.pixel("sprites/frameTiles.png", 7 * 4 + 3, 3) = 137; },
@@ -198,21 +197,36 @@ const RefusalCase refusalCases[] = {
     {"FrameInteriorNotAll136", [](ArtTree& t) { t.pixel("sprites/frameTiles.png", 4 * 4 + 1, 2) = 0; },
      "sprites/frameTiles.png", "frame tile 4 (interior) has index 0 at (1,2); it must be all 136"},
     // Palettes
-    {"FireTellingEntryOff", [](ArtTree& t) { t.paletteEntry(fire, 128) = {50, 20, 0}; }, fire,
-     "entry 128 is 50 20 0; it must be 50 19 0"},
+    {"FireTellingEntryOff",
+     [](ArtTree& t) {
+         t.paletteEntry(fire, 128) = {50, 20, 0};
+     },
+     fire, "entry 128 is 50 20 0; it must be 50 19 0"},
     {"FireComponentDecreasing", [](ArtTree& t) { t.paletteEntry(fire, 130)[1] = 18; }, fire,
      "entry 130: green 18 is below entry 129's 19"},
     {"FireGreenRisingTooEarly", [](ArtTree& t) { t.paletteEntry(fire, 50)[1] = 1; }, fire,
      "entry 50: green is 1; it must be 0 for entries 0..97"},
-    {"MapBaseLowEntryNotBlack", [](ArtTree& t) { t.paletteEntry(mapBase, 119) = {0, 1, 0}; }, mapBase,
-     "entry 119 is 0 1 0; entries 0..119 must be black"},
-    {"MapBaseFixedEntryOff", [](ArtTree& t) { t.paletteEntry(mapBase, 143) = {28, 32, 31}; }, mapBase,
-     "entry 143 is 28 32 31; it must be 28 32 32"},
-    {"FirstEntryNotBlack", [](ArtTree& t) { t.paletteEntry("palettes/story.gpl", 0) = {0, 0, 1}; },
+    {"MapBaseLowEntryNotBlack",
+     [](ArtTree& t) {
+         t.paletteEntry(mapBase, 119) = {0, 1, 0};
+     },
+     mapBase, "entry 119 is 0 1 0; entries 0..119 must be black"},
+    {"MapBaseFixedEntryOff",
+     [](ArtTree& t) {
+         t.paletteEntry(mapBase, 143) = {28, 32, 31};
+     },
+     mapBase, "entry 143 is 28 32 31; it must be 28 32 32"},
+    {"FirstEntryNotBlack",
+     [](ArtTree& t) {
+         t.paletteEntry("palettes/story.gpl", 0) = {0, 0, 1};
+     },
      "palettes/story.gpl", "entry 0 is 0 0 1; it must be black (0 0 0)"},
     {"PaletteOneColourShort", [](ArtTree& t) { t.palettes.at("palettes/title.gpl").entries.pop_back(); },
      "palettes/title.gpl", "has 255 colours; it must have exactly 256"},
-    {"PaletteOneColourOver", [](ArtTree& t) { t.palettes.at("palettes/map2.gpl").entries.push_back({1, 1, 1}); },
+    {"PaletteOneColourOver",
+     [](ArtTree& t) {
+         t.palettes.at("palettes/map2.gpl").entries.push_back({1, 1, 1});
+     },
      "palettes/map2.gpl", "line 261: a palette has only 256 colours; this is colour 257"},
     {"PaletteLineMalformed",
      [](ArtTree& t) { t.palettes.at("palettes/credits.gpl").replacedLines[firstPaletteEntryLine + 10] = "12 34"; },
@@ -225,7 +239,10 @@ const RefusalCase refusalCases[] = {
     // Pictures as such
     {"PngNotIndexed", [](ArtTree& t) { t.pngs.at("sprites/hero.png").writeAsRgb = true; }, "sprites/hero.png",
      "is not an indexed-colour PNG (it is RGB)"},
-    {"PictureWrongSize", [](ArtTree& t) { t.image("title/creditsTexture.png") = IndexedImage{71, 71, std::vector<std::uint8_t>(71 * 71)}; },
+    {"PictureWrongSize",
+     [](ArtTree& t) {
+         t.image("title/creditsTexture.png") = IndexedImage{71, 71, std::vector<std::uint8_t>(71 * 71)};
+     },
      "title/creditsTexture.png", "is 71 x 71; it must be 71 x 73"},
     {"SourceMissing", [](ArtTree& t) { t.pngs.erase("title/titlePanel.png"); }, "title/titlePanel.png",
      "cannot be opened"},
@@ -266,8 +283,10 @@ TEST(LoadAssets, CutsGlyphsFramesAndTilesFromTheRightPlaces) {
         const std::vector<IndexedImage>& glyphs;
         const FontSheet& font;
         int code;
-    } glyphCases[] = {{assets.smallFont, smallFontSheet, 'M'}, {assets.smallFont, smallFontSheet, 127},
-                      {assets.largeFont, largeFontSheet, 'W'}, {assets.largeFont, largeFontSheet, 'z'}};
+    } glyphCases[] = {{assets.smallFont, smallFontSheet, 'M'},
+                      {assets.smallFont, smallFontSheet, 127},
+                      {assets.largeFont, largeFontSheet, 'W'},
+                      {assets.largeFont, largeFontSheet, 'z'}};
     ASSERT_EQ(assets.smallFont.size(), 96u);
     ASSERT_EQ(assets.largeFont.size(), 91u);
     for (const auto& c : glyphCases) {
@@ -297,9 +316,9 @@ TEST(LoadAssets, KeepsEachPaletteWithItsOwnName) {
     const assetc::AssetSet assets = assetc::loadAssets(dir.path());
     const std::pair<const char*, const assetc::Palette*> palettes[] = {
         {"palettes/startup.gpl", &assets.startupPalette}, {"palettes/mapBase.gpl", &assets.mapBasePalette},
-        {"palettes/map1.gpl", &assets.mapPalettes[0]},     {"palettes/map2.gpl", &assets.mapPalettes[1]},
-        {"palettes/map3.gpl", &assets.mapPalettes[2]},     {"palettes/fire.gpl", &assets.firePalette},
-        {"palettes/title.gpl", &assets.titlePalette},      {"palettes/credits.gpl", &assets.creditsPalette},
+        {"palettes/map1.gpl", &assets.mapPalettes[0]},    {"palettes/map2.gpl", &assets.mapPalettes[1]},
+        {"palettes/map3.gpl", &assets.mapPalettes[2]},    {"palettes/fire.gpl", &assets.firePalette},
+        {"palettes/title.gpl", &assets.titlePalette},     {"palettes/credits.gpl", &assets.creditsPalette},
         {"palettes/story.gpl", &assets.storyPalette},
     };
     for (const auto& [file, palette] : palettes) {
@@ -335,8 +354,8 @@ TEST(AssetCompilerCommand, RefusesWithOneLineAndStatusOneAndNoOutput) {
     writeArtTree(tree, dir.path() / "art");
     const ToolRun run = runTool(dir.path() / "art", dir.path() / "assets_data.cpp");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.stderrText,
-              assetc::sourceName(dir.path() / "art/sprites/cursor.png") + ": is not an indexed-colour PNG (it is RGB)\n");
+    EXPECT_EQ(run.stderrText, assetc::sourceName(dir.path() / "art/sprites/cursor.png") +
+                                  ": is not an indexed-colour PNG (it is RGB)\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "assets_data.cpp"));
 }
 

@@ -126,8 +126,10 @@ TEST(BuiltImages, HeadersHoldTheirSizes) {
         int height;
     };
     std::vector<Expected> expected{
-        {"cursor", cursorImage, 16, 13},          {"team logo mask", teamLogoMask, 189, 34},
-        {"credits picture", creditsPicture, 235, 93}, {"credits texture", creditsTexture, 71, 73},
+        {"cursor", cursorImage, 16, 13},
+        {"team logo mask", teamLogoMask, 189, 34},
+        {"credits picture", creditsPicture, 235, 93},
+        {"credits texture", creditsTexture, 71, 73},
         {"story texture", storyTexture, 71, 71},
     };
     for (int k = 0; k < 8; ++k) expected.push_back({"hero " + std::to_string(k), heroImages[k], 16, 17});
@@ -149,12 +151,14 @@ TEST(BuiltPalettes, FixedEntriesHold) {
     for (int e = 0; e <= 119; ++e) EXPECT_EQ(entryOf(mapBasePalette, e), (Rgb{0, 0, 0})) << "map base entry " << e;
     const std::pair<int, Rgb> mapBaseFixed[] = {
         {136, {0, 0, 38}}, {143, {28, 32, 32}}, {254, {0, 0, 0}}, {255, {63, 63, 63}}};
-    for (const auto& [entry, colour] : mapBaseFixed) EXPECT_EQ(entryOf(mapBasePalette, entry), colour) << "map base entry " << entry;
+    for (const auto& [entry, colour] : mapBaseFixed)
+        EXPECT_EQ(entryOf(mapBasePalette, entry), colour) << "map base entry " << entry;
 
     const std::pair<int, Rgb> fireTelling[] = {
         {0, {0, 0, 0}},     {32, {13, 0, 0}},   {64, {27, 0, 0}},    {96, {41, 0, 0}},    {128, {50, 19, 0}},
         {160, {59, 46, 0}}, {175, {63, 61, 0}}, {200, {63, 61, 19}}, {240, {63, 62, 50}}, {255, {63, 63, 63}}};
-    for (const auto& [entry, colour] : fireTelling) EXPECT_EQ(entryOf(firePalette, entry), colour) << "fire entry " << entry;
+    for (const auto& [entry, colour] : fireTelling)
+        EXPECT_EQ(entryOf(firePalette, entry), colour) << "fire entry " << entry;
 }
 
 TEST(BuiltPalettes, EveryPaletteIsSixBitWithBlackFirst) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/frame_buffers.h"
+#include "platform/keyboard.h"
 #include "platform/palette.h"
 
 namespace velmora::testing {
@@ -17,6 +19,21 @@ void RecordingMachine::waitForRefresh() {
   std::memcpy(dac.data(), dacEntries, 768);
   dacAtWaits.push_back(dac);
 }
+
+void RecordingMachine::keyPolled() {
+  ++keyPolls;
+  ++pollsSincePresent;
+  if (onPoll) onPoll(*this);
+}
+
+void RecordingMachine::framePresented() {
+  ++presents;
+  pollsSincePresent = 0;
+  if (keepFrames) frames.emplace_back(videoMemory, videoMemory + screenBytes);
+  if (onPresent) onPresent(*this);
+}
+
+void holdKey(std::uint8_t code, bool held) { KeyTable[code].store(held ? 1 : 0); }
 
 void* RecordingMachine::allocate(std::size_t bytes) { return std::malloc(bytes); }
 

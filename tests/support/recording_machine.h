@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +20,8 @@ class RecordingMachine final : public Machine {
   void setDisplayMode(DisplayMode mode) override { this->mode = mode; }
   void waitForRefresh() override;
   void pause(std::uint32_t milliseconds) override { pauses.push_back(milliseconds); }
-  void keyPolled() override { ++keyPolls; }
-  void framePresented() override { ++presents; }
+  void keyPolled() override;
+  void framePresented() override;
   void displayTouched() override {}
   std::int64_t calendarSeconds() override { return 1; }
   void* allocate(std::size_t bytes) override;
@@ -34,6 +35,17 @@ class RecordingMachine final : public Machine {
   std::vector<std::uint32_t> pauses;
   std::vector<std::array<std::uint8_t, 768>> dacAtWaits;
   std::string console;
+
+  // Called at every key poll and every presentation, to script held keys.
+  std::function<void(RecordingMachine&)> onPoll;
+  std::function<void(RecordingMachine&)> onPresent;
+  // When set, every presented frame is kept.
+  bool keepFrames = false;
+  std::vector<std::vector<std::uint8_t>> frames;
+  long pollsSincePresent = 0;
 };
+
+// Sets a key's held state directly, as the keyboard handler would.
+void holdKey(std::uint8_t code, bool held);
 
 }  // namespace velmora::testing

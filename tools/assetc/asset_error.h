@@ -9,14 +9,14 @@
 namespace velmora::assetc {
 
 class AssetError : public std::runtime_error {
-public:
+   public:
     AssetError(std::string file, std::string fault)
         : std::runtime_error(file + ": " + fault), file_(std::move(file)), fault_(std::move(fault)) {}
 
     const std::string& file() const { return file_; }
     const std::string& fault() const { return fault_; }
 
-private:
+   private:
     std::string file_;
     std::string fault_;
 };

@@ -77,7 +77,8 @@ std::vector<IndexedImage> loadFont(const path& artDir, const FontSource& font) {
     return glyphs;
 }
 
-std::vector<IndexedImage> loadSpriteFrames(const path& artDir, const SpriteSource& sprite, const std::string& frameWord) {
+std::vector<IndexedImage> loadSpriteFrames(const path& artDir, const SpriteSource& sprite,
+                                           const std::string& frameWord) {
     const path file = artDir / sprite.sheet;
     const IndexedImage sheet = readIndexedPngOfSize(file, sprite.frameWidth * sprite.frameCount, sprite.frameHeight);
     std::vector<IndexedImage> frames = splitFrames(sheet, sprite.frameWidth, sprite.frameCount);

@@ -11,10 +11,9 @@ constexpr int bytesPerLine = 20;
 
 // The ImageRecord form: 16-bit little-endian width and height, then the pixels.
 std::vector<std::uint8_t> imageRecordBytes(const IndexedImage& image) {
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(image.width & 0xff),
-                                    static_cast<std::uint8_t>(image.width >> 8),
-                                    static_cast<std::uint8_t>(image.height & 0xff),
-                                    static_cast<std::uint8_t>(image.height >> 8)};
+    std::vector<std::uint8_t> bytes{
+        static_cast<std::uint8_t>(image.width & 0xff), static_cast<std::uint8_t>(image.width >> 8),
+        static_cast<std::uint8_t>(image.height & 0xff), static_cast<std::uint8_t>(image.height >> 8)};
     bytes.insert(bytes.end(), image.pixels.begin(), image.pixels.end());
     return bytes;
 }

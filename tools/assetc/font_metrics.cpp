@@ -38,18 +38,19 @@ std::vector<GlyphMetrics> parseFontMetrics(std::string_view text, const std::str
         if (line.empty()) continue;
         const std::optional<GlyphMetrics> glyph = parseMetricsLine(line, lineNumber);
         if (!glyph) {
-            throw AssetError(name, lineFault(lineNumber, "expected 'CODE WIDTH HEIGHT', found '" + std::string(line) + "'"));
+            throw AssetError(name,
+                             lineFault(lineNumber, "expected 'CODE WIDTH HEIGHT', found '" + std::string(line) + "'"));
         }
         if (glyph->code < firstCode || glyph->code > lastCode) {
-            throw AssetError(name, lineFault(lineNumber, "code " + std::to_string(glyph->code) + " is not in this font (" +
-                                                             std::to_string(firstCode) + ".." +
-                                                             std::to_string(lastCode) + ")"));
+            throw AssetError(
+                name, lineFault(lineNumber, "code " + std::to_string(glyph->code) + " is not in this font (" +
+                                                std::to_string(firstCode) + ".." + std::to_string(lastCode) + ")"));
         }
         const int slot = glyph->code - firstCode;
         if (seen[slot]) {
-            throw AssetError(name, lineFault(lineNumber, "code " + std::to_string(glyph->code) +
-                                                             " is listed again (first on line " +
-                                                             std::to_string(glyphs[slot].line) + ")"));
+            throw AssetError(
+                name, lineFault(lineNumber, "code " + std::to_string(glyph->code) + " is listed again (first on line " +
+                                                std::to_string(glyphs[slot].line) + ")"));
         }
         seen[slot] = true;
         glyphs[slot] = *glyph;

@@ -69,7 +69,9 @@ constexpr std::array<GlyphSize, smallFontLayout.glyphCount> smallFontSizes = sma
 bool isDigit(int code) { return code >= '0' && code <= '9'; }
 bool isUpper(int code) { return code >= 'A' && code <= 'Z'; }
 bool isLower(int code) { return code >= 'a' && code <= 'z'; }
-bool hasDescender(int code) { return std::string_view("gjpqy_").find(static_cast<char>(code)) != std::string_view::npos; }
+bool hasDescender(int code) {
+    return std::string_view("gjpqy_").find(static_cast<char>(code)) != std::string_view::npos;
+}
 
 // The large font's fixed heights; nullopt where any height 1..16 will do.
 std::optional<int> requiredLargeHeight(int code) {

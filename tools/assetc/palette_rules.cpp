@@ -27,14 +27,14 @@ constexpr FixedEntry mapBaseFixedEntries[] = {
     {136, {0, 0, 38}}, {143, {28, 32, 32}}, {254, {0, 0, 0}}, {255, {63, 63, 63}}};
 
 constexpr FixedEntry fireTellingEntries[] = {
-    {0, {0, 0, 0}},      {32, {13, 0, 0}},    {64, {27, 0, 0}},     {96, {41, 0, 0}},     {128, {50, 19, 0}},
-    {160, {59, 46, 0}},  {175, {63, 61, 0}},  {200, {63, 61, 19}},  {240, {63, 62, 50}},  {255, {63, 63, 63}}};
+    {0, {0, 0, 0}},     {32, {13, 0, 0}},   {64, {27, 0, 0}},    {96, {41, 0, 0}},    {128, {50, 19, 0}},
+    {160, {59, 46, 0}}, {175, {63, 61, 0}}, {200, {63, 61, 19}}, {240, {63, 62, 50}}, {255, {63, 63, 63}}};
 
 // Where each component of the ramp starts, turns and tops out.
-constexpr ComponentRun fireComponentRuns[] = {
-    {red, 0, 2, 0},        {red, 96, 96, 41},     {red, 175, 255, 63},
-    {green, 0, 97, 0},     {green, 98, 98, 1},    {green, 175, 175, 61}, {green, 210, 250, 62}, {green, 251, 255, 63},
-    {blue, 0, 176, 0},     {blue, 177, 177, 1},   {blue, 255, 255, 63}};
+constexpr ComponentRun fireComponentRuns[] = {{red, 0, 2, 0},        {red, 96, 96, 41},     {red, 175, 255, 63},
+                                              {green, 0, 97, 0},     {green, 98, 98, 1},    {green, 175, 175, 61},
+                                              {green, 210, 250, 62}, {green, 251, 255, 63}, {blue, 0, 176, 0},
+                                              {blue, 177, 177, 1},   {blue, 255, 255, 63}};
 
 int componentOf(const Palette& palette, int entry, Component component) { return palette[entry * 3 + component]; }
 
@@ -56,7 +56,8 @@ std::optional<std::string> componentRunFault(const Palette& palette, const Compo
         if (actual == run.value) continue;
         std::string fault = entryText(entry) + ": " + componentNames[run.component] + " is " + std::to_string(actual) +
                             "; it must be " + std::to_string(run.value);
-        if (run.first != run.last) fault += " for entries " + std::to_string(run.first) + ".." + std::to_string(run.last);
+        if (run.first != run.last)
+            fault += " for entries " + std::to_string(run.first) + ".." + std::to_string(run.last);
         return fault;
     }
     return std::nullopt;

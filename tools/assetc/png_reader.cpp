@@ -91,11 +91,16 @@ bool decodePng(MemoryInput& input, DecodedPng& decoded) {
 
 std::string colourTypeName(int colourType) {
     switch (colourType) {
-        case PNG_COLOR_TYPE_GRAY: return "greyscale";
-        case PNG_COLOR_TYPE_GRAY_ALPHA: return "greyscale with alpha";
-        case PNG_COLOR_TYPE_RGB: return "RGB";
-        case PNG_COLOR_TYPE_RGB_ALPHA: return "RGB with alpha";
-        default: return "colour type " + std::to_string(colourType);
+        case PNG_COLOR_TYPE_GRAY:
+            return "greyscale";
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return "greyscale with alpha";
+        case PNG_COLOR_TYPE_RGB:
+            return "RGB";
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return "RGB with alpha";
+        default:
+            return "colour type " + std::to_string(colourType);
     }
 }
 
@@ -109,7 +114,8 @@ IndexedImage readIndexedPng(const std::filesystem::path& path) {
     }
     MemoryInput input{&bytes, 0};
     DecodedPng decoded;
-    if (!decodePng(input, decoded)) throw AssetError(name, std::string("is not a readable PNG (") + decoded.error + ")");
+    if (!decodePng(input, decoded))
+        throw AssetError(name, std::string("is not a readable PNG (") + decoded.error + ")");
     if (decoded.colourType != PNG_COLOR_TYPE_PALETTE) {
         throw AssetError(name, "is not an indexed-colour PNG (it is " + colourTypeName(decoded.colourType) + ")");
     }

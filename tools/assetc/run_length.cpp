@@ -24,7 +24,8 @@ void encodeRow(const IndexedImage& image, int y, std::vector<std::uint8_t>& out)
 }  // namespace
 
 std::vector<std::uint8_t> encodeRunLengthRows(const IndexedImage& image) {
-    if (image.width > widestEncodableRow) throw std::invalid_argument("encodeRunLengthRows: row too wide for byte counts");
+    if (image.width > widestEncodableRow)
+        throw std::invalid_argument("encodeRunLengthRows: row too wide for byte counts");
     std::vector<std::uint8_t> out;
     for (int y = 0; y < image.height; ++y) encodeRow(image, y, out);
     return out;

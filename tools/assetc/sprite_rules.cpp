@@ -11,7 +11,8 @@ bool isAllowed(int index, std::span<const IndexRange> allowed) {
 }
 
 std::string pixelFault(const std::string& subject, int index, int x, int y) {
-    return subject + " has index " + std::to_string(index) + " at (" + std::to_string(x) + "," + std::to_string(y) + ")";
+    return subject + " has index " + std::to_string(index) + " at (" + std::to_string(x) + "," + std::to_string(y) +
+           ")";
 }
 
 }  // namespace
@@ -51,7 +52,8 @@ std::optional<std::string> frameTileInteriorFault(const IndexedImage& tile) {
     for (int y = 0; y < tile.height; ++y) {
         for (int x = 0; x < tile.width; ++x) {
             if (tile.at(x, y) != frameInteriorIndex) {
-                return pixelFault("frame tile " + std::to_string(frameTileInterior) + " (interior)", tile.at(x, y), x, y) +
+                return pixelFault("frame tile " + std::to_string(frameTileInterior) + " (interior)", tile.at(x, y), x,
+                                  y) +
                        "; it must be all " + std::to_string(frameInteriorIndex);
             }
         }
