@@ -5,6 +5,7 @@
 #include "app/version.h"
 #include "assets/assets.h"
 #include "game/item_database.h"
+#include "game/party.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -13,6 +14,8 @@
 #include "platform/random.h"
 #include "ui/text_box.h"
 #include "ui/windows.h"
+#include "world/exploration.h"
+#include "world/view.h"
 
 namespace velmora {
 
@@ -54,6 +57,8 @@ void startUp() {
   setDrawTarget(VSCREEN);
   delayMs(500);
   loadItemDatabase();
+  initHeroSprite();
+  initParty();
 }
 
 static void releaseScreen(std::uint8_t*& buffer) {
@@ -103,6 +108,7 @@ int runMainSequence() {
   loadPalette256(mapBasePalette);
   textBox(copyrightNotice, sizeof copyrightNotice);
   textBox(instructions, sizeof instructions);
+  runExploration();
   textBox(goodbye, sizeof goodbye);
   fadeToBlack();
   shutDown();

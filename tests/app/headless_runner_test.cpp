@@ -95,7 +95,8 @@ TEST_F(HeadlessRunner, StopsAfterMaxRefreshesWithStatus124) {
 }
 
 TEST_F(HeadlessRunner, SnapshotsAre320By200RgbPngs) {
-  folder.write("keys", "1 down Space\n");
+  testing::writeSmallWorld(folder);
+  folder.write("keys", testing::straightThroughKeys);
   const auto run = runHeadless(folder.path(), {"--keys", "keys", "--snap", "36=mid.png", "--snap-last",
                                                "last.png", "--snap", "99999=never.png"});
   EXPECT_EQ(run.status, 0);
@@ -113,9 +114,10 @@ TEST_F(HeadlessRunner, SnapshotsAre320By200RgbPngs) {
 
 TEST_F(HeadlessRunner, OutputPathsStayTheCallersWithData) {
   std::filesystem::create_directory(folder / "game");
-  testing::writeEmptyItemDatabase(folder);
+  testing::writeSmallWorld(folder);
   std::filesystem::rename(folder / "items.dat", folder / "game" / "items.dat");
-  folder.write("keys", "1 down Space\n");
+  std::filesystem::rename(folder / "maps.001", folder / "game" / "maps.001");
+  folder.write("keys", testing::straightThroughKeys);
   const auto run = runHeadless(folder.path(), {"--data", "game", "--keys", "keys", "--trace", "trace.csv"});
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_TRUE(std::filesystem::exists(folder / "trace.csv"));

@@ -45,8 +45,8 @@ std::string modesOf(const std::string& trace) {
 
 TEST(Lifecycle, NormalRunPrintsStartupLinesThenTheBannerInTextMode) {
   TemporaryFolder folder;
-  testing::writeEmptyItemDatabase(folder);
-  folder.write("space.keys", "1 down Space\n");  // through every text box
+  testing::writeSmallWorld(folder);
+  folder.write("space.keys", testing::straightThroughKeys);
   const auto run = runHeadless(folder.path(), {"--keys", "space.keys", "--trace", "trace.csv"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, startupLines + banner);
@@ -57,6 +57,7 @@ struct FatalCase {
   const char* name;
   const char* memory;  // the game's allocation budget, or nullptr
   bool itemsPresent;
+  const char* keys;
   std::string console;
   const char* modes;
 };
@@ -67,7 +68,8 @@ TEST_P(FatalExit, PrintsItsMessageAndEndsWithStatus1) {
   const FatalCase& fatal = GetParam();
   TemporaryFolder folder;
   if (fatal.itemsPresent) testing::writeEmptyItemDatabase(folder);
-  std::vector<std::string> arguments = {"--trace", "trace.csv"};
+  folder.write("keys", fatal.keys);
+  std::vector<std::string> arguments = {"--keys", "keys", "--trace", "trace.csv"};
   if (fatal.memory) arguments.insert(arguments.end(), {"--memory", fatal.memory});
   const auto run = runHeadless(folder.path(), arguments);
   EXPECT_EQ(run.status, 1);
@@ -78,13 +80,16 @@ TEST_P(FatalExit, PrintsItsMessageAndEndsWithStatus1) {
 INSTANTIATE_TEST_SUITE_P(
     Startup, FatalExit,
     ::testing::Values(
-        FatalCase{"NoItemsFile", nullptr, false, startupLines + "Couldn't open file!\n\n", "text 13h text"},
-        FatalCase{"NoMemoryForVscreen", "76799", true, "About to Init VSCREEN!\nCouldn't Init VSCREEN!\n", "text"},
-        FatalCase{"NoMemoryForVscreen2", "161279", true,
+        FatalCase{"NoItemsFile", nullptr, false, "", startupLines + "Couldn't open file!\n\n", "text 13h text"},
+        // The boxes run; the failure comes when exploration starts.
+        FatalCase{"NoFirstMap", nullptr, true, "1 down Space\n", startupLines + "Couldn't open file!\n\n",
+                  "text 13h text"},
+        FatalCase{"NoMemoryForVscreen", "76799", true, "", "About to Init VSCREEN!\nCouldn't Init VSCREEN!\n", "text"},
+        FatalCase{"NoMemoryForVscreen2", "161279", true, "",
                   "About to Init VSCREEN!\nAllocated 1 Virtual Screen\nReset that Virtual Screen\n"
                   "Couldn't Init VSCREEN2!\n",
                   "text"},
-        FatalCase{"NoMemoryForIntroScreen", "634879", true,
+        FatalCase{"NoMemoryForIntroScreen", "634879", true, "",
                   "About to Init VSCREEN!\nAllocated 1 Virtual Screen\nReset that Virtual Screen\n"
                   "Allocated 2 Virtual Screen\nReset that Virtual Screen\nCouldn't Init Intro Screen!\n",
                   "text"}),

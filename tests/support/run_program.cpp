@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/map_file.h"
+
 namespace velmora::testing {
 
 TemporaryFolder::TemporaryFolder() {
@@ -57,6 +59,15 @@ ProgramRun runHeadless(const std::filesystem::path& folder, const std::vector<st
 
 void writeEmptyItemDatabase(const TemporaryFolder& folder) {
   folder.write("items.dat", std::string(82500, '\0'));
+}
+
+}  // namespace velmora::testing
+
+namespace velmora::testing {
+
+void writeSmallWorld(const TemporaryFolder& folder) {
+  writeEmptyItemDatabase(folder);
+  MapFile().write(folder / "maps.001");
 }
 
 }  // namespace velmora::testing

@@ -37,4 +37,10 @@ std::string readWholeFile(const std::filesystem::path& path);
 // An "items.dat" of the right size, every record empty.
 void writeEmptyItemDatabase(const TemporaryFolder& folder);
 
+// The empty item table and a "maps.001" of one walled room.
+void writeSmallWorld(const TemporaryFolder& folder);
+
+// Holds Space through every text box and Esc on the map: a whole run.
+inline constexpr const char* straightThroughKeys = "1 down Space\n1 down Esc\n";
+
 }  // namespace velmora::testing

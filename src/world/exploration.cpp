@@ -1,0 +1,45 @@
+#include "world/exploration.h"
+
+#include "game/party.h"
+#include "platform/keyboard.h"
+#include "world/map.h"
+#include "world/map_drawing.h"
+#include "world/townspeople.h"
+#include "world/view.h"
+
+namespace velmora {
+
+void runExploration() {
+  viewX = 13;
+  viewY = 8;
+  loadMap("maps.001");
+  drawMapFrame(true, 0, 0);
+  for (;;) {
+    if (keyDown(key::esc)) return;
+    checkExit();
+    stepSize = keyDown(key::leftShift) ? 2 : 1;
+    if (keyDown(key::space)) {
+      interact();
+      talkToTownsperson();
+    }
+    // The first held arrow decides: there is no diagonal walking.
+    PartyMember& hero = party[firstHero];
+    if (keyDown(key::right)) {
+      hero.facing = 0;
+      stepRight();
+    } else if (keyDown(key::left)) {
+      hero.facing = 2;
+      stepLeft();
+    } else if (keyDown(key::down)) {
+      hero.facing = 4;
+      stepDown();
+    } else if (keyDown(key::up)) {
+      hero.facing = 6;
+      stepUp();
+    } else {
+      drawMapFrame(false, 0, 0);
+    }
+  }
+}
+
+}  // namespace velmora

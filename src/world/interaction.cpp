@@ -1,0 +1,66 @@
+// Space on the map: the hero acts on the cell in front of him. What lies there
+// is an item of the database; chests are ground tiles 180 (closed) and 181.
+#include <cstdio>
+
+#include "game/item_database.h"
+#include "game/item_record.h"
+#include "game/party.h"
+#include "ui/text.h"
+#include "ui/text_box.h"
+#include "world/exploration.h"
+#include "world/map.h"
+#include "world/view.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::uint8_t closedChest = 180, openChest = 181;
+
+std::uint8_t* itemRecord(int item) { return itemDatabase + item * itemRecordBytes; }
+
+void showMessage(const char* format, std::string_view name) {
+  char message[64];
+  std::snprintf(message, sizeof message, format, static_cast<int>(name.size()), name.data());
+  textBox(message, sizeof message);
+}
+
+// false when the item could not be taken and stays where it lies.
+bool pickUp(int item, const Cell& cell) {
+  const std::string_view name = fieldText(reinterpret_cast<const char*>(itemRecord(item)), itemField::nameBytes);
+  // A full pack leaves the item where it lies instead of losing it.
+  if (!addItem(item)) {
+    showMessage("Your pack is full. The %.*s stays where it is.", name);
+    return false;
+  }
+  showMessage("You found a %.*s!", name);
+  const std::size_t word = cellIndex(cell.column, cell.row) * 2;
+  itemLayer[word] = 0;
+  itemLayer[word + 1] = 0;
+  return true;
+}
+
+}  // namespace
+
+void interact() {
+  const Cell cell = cellInFacing(heroColumn(), heroRow(), party[firstHero].facing);
+  const std::uint8_t item = itemAt(cell.column, cell.row);
+  if (item == 0) return;
+  std::uint8_t* record = itemRecord(item);
+  if (readInt16(record + itemField::pickUp) != 0) {
+    if (!pickUp(item, cell)) return;  // nor does a chest open on an item left inside
+  } else if (record[itemField::shopNumber] != 0) {
+    // Shops open here once they exist.
+  } else {
+    textBox(reinterpret_cast<char*>(record + itemField::text), itemField::textBytes);
+  }
+  const std::size_t at = cellIndex(cell.column, cell.row);
+  if (groundLayer[at] == closedChest) {
+    groundLayer[at] = openChest;
+  } else if (groundLayer[at] == openChest) {
+    char empty[] = "Its...empty!";
+    textBox(empty, sizeof empty);
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+// Exits: standing on an exit cell fades the screen out, loads the map the exit
+// names and shows the hero at its destination in one frame.
+#include <cstring>
+
+#include "platform/frame_buffers.h"
+#include "platform/palette.h"
+#include "world/exploration.h"
+#include "world/map.h"
+#include "world/map_drawing.h"
+#include "world/view.h"
+
+namespace velmora {
+
+void checkExit() {
+  const std::uint8_t exit = exitAt(heroColumn(), heroRow());
+  // Only exits 1..9 have tables; a higher number is no exit.
+  if (exit == 0 || exit >= exitCount) return;
+  fadeToBlackFast();
+  waitRetrace();
+  fill(videoMemory, 0, screenBytes);
+  viewY = static_cast<std::int16_t>(readInt16(exitDestY + exit * 2) - 7);
+  viewX = static_cast<std::int16_t>(readInt16(exitDestX + exit * 2) - 10);
+  // The name comes from the map being left, before the load replaces it; a
+  // name that fills its 20 bytes has no NUL and is cut to 19.
+  char name[exitNameBytes];
+  std::memcpy(name, exitMapNames + exit * exitNameBytes, exitNameBytes);
+  name[exitNameBytes - 1] = '\0';
+  loadMap(name);
+  drawMapFrame(true, 0, 0);
+}
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+// Where the map is seen from and where the hero image stands: the view origin
+// is the map cell at the top-left of the 22 x 14-tile composition in VSCREEN2,
+// and the hero's cell is always (viewX + 10, viewY + 7).
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+extern std::int16_t viewX, viewY;
+extern std::int16_t stepSize;      // pixels per scroll frame: 1, or 2 with Left Shift
+extern std::int16_t heroX, heroY;  // top-left of the hero image in VSCREEN2
+
+constexpr int heroRestX = 160, heroRestY = 109;
+
+inline int heroColumn() { return viewX + 10; }
+inline int heroRow() { return viewY + 7; }
+
+// The cell one step from (column, row) in a facing direction.
+struct Cell {
+  int column, row;
+};
+inline Cell cellInFacing(int column, int row, int facing) {
+  switch (facing) {
+    case 0: return {column + 1, row};
+    case 2: return {column - 1, row};
+    case 4: return {column, row + 1};
+    case 6: return {column, row - 1};
+    default: return {column, row};
+  }
+}
+
+// The hero's sprite and its two-frame walk.
+void initHeroSprite();
+void drawHero();
+void animateHero();
+void resetHeroPosition();
+void resetWalk();
+
+}  // namespace velmora

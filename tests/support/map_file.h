@@ -1,0 +1,54 @@
+// Builds a map file in a test from a few lines of description: a grid of
+// ground tiles, walls around a floor, items, exits, townspeople.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+
+struct TownspersonSpec {
+  int number;  // 1..29
+  int column, row;
+  std::string message;
+  int appearance = 1;
+  int facing = 4;
+  bool stationary = false;
+  int stepCounter = 0;
+  int frame = 0;
+};
+
+class MapFile {
+ public:
+  static constexpr std::size_t tileGraphicsAt = 0, groundAt = 65536, upperAt = 113536, itemAt = 161536,
+                               townspeopleAt = 257536, exitAt = 305536, exitNamesAt = 353536,
+                               exitDestXAt = 353736, exitDestYAt = 353756, attributesAt = 353776,
+                               recordsAt = 354032, paletteAt = 414812, size = 414813;
+
+  // Every cell is floorTile; the ring of cells outside the box from
+  // (left, top) to (right, bottom) is wallTile, which blocks.
+  MapFile(int floorTile = 1, int wallTile = 2, int left = 10, int top = 7, int right = 40, int bottom = 30);
+
+  void setGround(int column, int row, int tile);
+  void setUpper(int column, int row, int tile);
+  void setItemWord(int column, int row, int word);
+  void setLayerValue(int column, int row, int value);  // the townspeople layer
+  void setExit(int column, int row, int exit);
+  void setExitTable(int exit, const std::string& name, int x, int y);
+  void setBlocking(int tile, bool blocking);
+  void addTownsperson(const TownspersonSpec& person);  // record and layer
+  void setPalette(int selector);
+  // Tile n's pixels all value, or a pattern that tells rows apart.
+  void setTileSolid(int tile, int value);
+  void setTilePixel(int tile, int x, int y, int value);
+
+  std::vector<std::uint8_t>& bytes() { return data; }
+  void write(const std::filesystem::path& path) const;
+
+ private:
+  std::vector<std::uint8_t> data;
+};
+
+}  // namespace velmora::testing
