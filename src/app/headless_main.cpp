@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/asset_sheet.h"
 #include "app/program.h"
 #include "platform/headless_machine.h"
 
@@ -28,7 +29,8 @@ const char usage[] =
     "  --snap N=FILE.png     the frame displayed at refresh N (repeatable)\n"
     "  --snap-last FILE.png  the last frame displayed\n"
     "  --memory BYTES        memory the game may allocate (default: no limit)\n"
-    "  --no-key-repeat       held keys do not repeat\n";
+    "  --no-key-repeat       held keys do not repeat\n"
+    "  --asset-sheet FILE.png  write a contact sheet of every built-in asset and stop\n";
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "velmora-headless: %s\n", message.c_str());
@@ -93,6 +95,10 @@ int main(int argc, char** argv) {
         return refuse("--snap takes N=FILE.png, not '" + text + "'");
       snap.path = text.substr(equals + 1);
       options.snaps.push_back(snap);
+    } else if (option == "--asset-sheet") {
+      std::string error;
+      if (!velmora::writeAssetSheet(value(), error)) return refuse(error);
+      return 0;
     } else if (option == "--snap-last") {
       options.snapLastPath = value();
     } else {
