@@ -18,7 +18,9 @@ class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static bool windowsMade = false;
-    if (!windowsMade) ASSERT_TRUE(createFixedWindows());
+    if (!windowsMade) {
+      ASSERT_TRUE(createFixedWindows());
+    }
     windowsMade = true;
     screen.assign(vscreenBytes, 0);
     for (std::size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<std::uint8_t>(1 + (i * 7 + i / 320) % 97);

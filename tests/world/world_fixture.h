@@ -28,7 +28,9 @@ class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static bool windowsMade = false;
-    if (!windowsMade) ASSERT_TRUE(createFixedWindows());
+    if (!windowsMade) {
+      ASSERT_TRUE(createFixedWindows());
+    }
     windowsMade = true;
     // Through the machine, as start-up does, so that a fatal exit's shut-down
     // can release them.
