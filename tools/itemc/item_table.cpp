@@ -361,7 +361,10 @@ std::string decompileItemTable(const std::vector<std::uint8_t>& given) {
   std::vector<std::uint8_t> file(given.begin(), given.begin() + std::min(given.size(), fileBytes));
   file.resize(fileBytes, 0);
   std::string csv;
-  for (int c = 0; c < columnCount; ++c) csv += std::string(c ? "," : "") + columns[c].name;
+  for (int c = 0; c < columnCount; ++c) {
+    if (c) csv += ',';
+    csv += columns[c].name;
+  }
   csv += "\n";
   for (int n = 0; n < recordCount; ++n) {
     const std::uint8_t* record = file.data() + n * recordBytes;
@@ -396,7 +399,9 @@ std::string decompileItemTable(const std::vector<std::uint8_t>& given) {
             }
             std::size_t end = i;
             while (end < recordBytes && record[end] != rebuilt[end]) ++end;
-            value += (value.empty() ? "" : " ") + std::to_string(i) + "=";
+            if (!value.empty()) value += ' ';
+            value += std::to_string(i);
+            value += '=';
             for (; i < end; ++i) {
               char hex[3];
               std::snprintf(hex, sizeof hex, "%02x", record[i]);
@@ -405,7 +410,8 @@ std::string decompileItemTable(const std::vector<std::uint8_t>& given) {
           }
           break;
       }
-      csv += (c ? "," : "") + csvField(value);
+      if (c) csv += ',';
+      csv += csvField(value);
     }
     csv += "\n";
   }
