@@ -12,6 +12,7 @@
 #include "platform/palette.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "title/title_sequence.h"
 #include "ui/text_box.h"
 #include "ui/windows.h"
 #include "world/exploration.h"
@@ -105,6 +106,7 @@ static char goodbye[] = "Thank you for playing Velmora, by Brindlecott!";
 int runMainSequence() {
   setCloseHandler(endOnClose);
   startUp();
+  runTitleSequence();
   loadPalette256(mapBasePalette);
   textBox(copyrightNotice, sizeof copyrightNotice);
   textBox(instructions, sizeof instructions);

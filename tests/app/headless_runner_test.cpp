@@ -117,6 +117,7 @@ TEST_F(HeadlessRunner, OutputPathsStayTheCallersWithData) {
   testing::writeSmallWorld(folder);
   std::filesystem::rename(folder / "items.dat", folder / "game" / "items.dat");
   std::filesystem::rename(folder / "maps.001", folder / "game" / "maps.001");
+  std::filesystem::rename(folder / "intro.tdx", folder / "game" / "intro.tdx");
   folder.write("keys", testing::straightThroughKeys);
   const auto run = runHeadless(folder.path(), {"--data", "game", "--keys", "keys", "--trace", "trace.csv"});
   EXPECT_EQ(run.status, 0) << run.out;

@@ -57,6 +57,7 @@ struct FatalCase {
   const char* name;
   const char* memory;  // the game's allocation budget, or nullptr
   bool itemsPresent;
+  bool introPresent;
   const char* keys;
   std::string console;
   const char* modes;
@@ -68,6 +69,7 @@ TEST_P(FatalExit, PrintsItsMessageAndEndsWithStatus1) {
   const FatalCase& fatal = GetParam();
   TemporaryFolder folder;
   if (fatal.itemsPresent) testing::writeEmptyItemDatabase(folder);
+  if (fatal.introPresent) testing::writeIntroTiles(folder);
   folder.write("keys", fatal.keys);
   std::vector<std::string> arguments = {"--keys", "keys", "--trace", "trace.csv"};
   if (fatal.memory) arguments.insert(arguments.end(), {"--memory", fatal.memory});
@@ -80,16 +82,20 @@ TEST_P(FatalExit, PrintsItsMessageAndEndsWithStatus1) {
 INSTANTIATE_TEST_SUITE_P(
     Startup, FatalExit,
     ::testing::Values(
-        FatalCase{"NoItemsFile", nullptr, false, "", startupLines + "Couldn't open file!\n\n", "text 13h text"},
-        // The boxes run; the failure comes when exploration starts.
-        FatalCase{"NoFirstMap", nullptr, true, "1 down Space\n", startupLines + "Couldn't open file!\n\n",
+        FatalCase{"NoItemsFile", nullptr, false, true, "", startupLines + "Couldn't open file!\n\n", "text 13h text"},
+        // The fire and the credits run; the title screen needs its tiles.
+        FatalCase{"NoIntroTiles", nullptr, true, false, "1 down Space\n", startupLines + "Files are missing!!\n",
                   "text 13h text"},
-        FatalCase{"NoMemoryForVscreen", "76799", true, "", "About to Init VSCREEN!\nCouldn't Init VSCREEN!\n", "text"},
-        FatalCase{"NoMemoryForVscreen2", "161279", true, "",
+        // The title and the boxes run; the failure comes when exploration starts.
+        FatalCase{"NoFirstMap", nullptr, true, true, "1 down Space\n1 down Enter\n",
+                  startupLines + "Couldn't open file!\n\n", "text 13h text"},
+        FatalCase{"NoMemoryForVscreen", "76799", true, true, "", "About to Init VSCREEN!\nCouldn't Init VSCREEN!\n",
+                  "text"},
+        FatalCase{"NoMemoryForVscreen2", "161279", true, true, "",
                   "About to Init VSCREEN!\nAllocated 1 Virtual Screen\nReset that Virtual Screen\n"
                   "Couldn't Init VSCREEN2!\n",
                   "text"},
-        FatalCase{"NoMemoryForIntroScreen", "634879", true, "",
+        FatalCase{"NoMemoryForIntroScreen", "634879", true, true, "",
                   "About to Init VSCREEN!\nAllocated 1 Virtual Screen\nReset that Virtual Screen\n"
                   "Allocated 2 Virtual Screen\nReset that Virtual Screen\nCouldn't Init Intro Screen!\n",
                   "text"}),

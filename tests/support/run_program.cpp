@@ -65,8 +65,11 @@ void writeEmptyItemDatabase(const TemporaryFolder& folder) {
 
 namespace velmora::testing {
 
+void writeIntroTiles(const TemporaryFolder& folder) { folder.write("intro.tdx", std::string(58880, '\0')); }
+
 void writeSmallWorld(const TemporaryFolder& folder) {
   writeEmptyItemDatabase(folder);
+  writeIntroTiles(folder);
   MapFile().write(folder / "maps.001");
 }
 

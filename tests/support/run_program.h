@@ -37,10 +37,15 @@ std::string readWholeFile(const std::filesystem::path& path);
 // An "items.dat" of the right size, every record empty.
 void writeEmptyItemDatabase(const TemporaryFolder& folder);
 
-// The empty item table and a "maps.001" of one walled room.
+// The title's tiles, all black.
+void writeIntroTiles(const TemporaryFolder& folder);
+
+// The empty item table, the title's tiles and a "maps.001" of one walled room.
 void writeSmallWorld(const TemporaryFolder& folder);
 
-// Holds Space through every text box and Esc on the map: a whole run.
-inline constexpr const char* straightThroughKeys = "1 down Space\n1 down Esc\n";
+// A whole run as fast as the keys allow: Space skips the fire and the scrolls
+// and passes every text box, Enter ends the title after its first line, Esc
+// leaves the map.
+inline constexpr const char* straightThroughKeys = "1 down Space\n1 down Enter\n1 down Esc\n";
 
 }  // namespace velmora::testing

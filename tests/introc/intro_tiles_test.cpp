@@ -1,0 +1,118 @@
+// The band's tiles in "intro.tdx", and the tool's refusals of a wrong source.
+#include "intro_tiles.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>  // mkdtemp
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "png_writer.h"
+
+namespace velmora::introc {
+namespace {
+
+assetc::IndexedImage pattern(int width, int height) {
+  assetc::IndexedImage image{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.pixels.push_back(static_cast<std::uint8_t>((y * width + x) % 251 + 1));
+  return image;
+}
+
+TEST(IntroTiles, SixBandTilesTwoToARowThenZeros) {
+  const assetc::IndexedImage band = pattern(bandWidth, bandHeight);
+  const std::vector<std::uint8_t> tiles = introTilesFromBand(band);
+  ASSERT_EQ(tiles.size(), 58880u);
+  const int origins[bandTiles][2] = {{0, 0}, {16, 0}, {0, 16}, {16, 16}, {0, 32}, {16, 32}};
+  for (int tile = 0; tile < bandTiles; ++tile)
+    for (int row = 0; row < 16; ++row)
+      for (int column = 0; column < 16; ++column)
+        ASSERT_EQ(tiles[tile * 256 + row * 16 + column],
+                  band.at(origins[tile][0] + column, origins[tile][1] + row))
+            << "tile " << tile << " row " << row << " column " << column;
+  for (std::size_t i = bandTiles * 256; i < tiles.size(); ++i) ASSERT_EQ(tiles[i], 0) << "byte " << i;
+}
+
+struct ToolRun {
+  int status;
+  std::string err;
+};
+
+class IntroTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (std::filesystem::temp_directory_path() / "introc_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    folder = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  ToolRun run(const std::string& source) {
+    const std::string command = std::string(VELMORA_INTROC_PATH) + " '" + (folder / source).string() + "' '" +
+                                (folder / "intro.tdx").string() + "' 2>'" + (folder / "err.txt").string() +
+                                "'";
+    const int status = std::system(command.c_str());
+    std::ifstream err(folder / "err.txt");
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::string(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>())};
+  }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(IntroTool, WritesTheTilesOfAGoodBand) {
+  const assetc::IndexedImage band = pattern(bandWidth, bandHeight);
+  testing::writeIndexedPng(folder / "band.png", band);
+  const ToolRun result = run("band.png");
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::ifstream written(folder / "intro.tdx", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(written)),
+                                        std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, introTilesFromBand(band));
+}
+
+struct Refusal {
+  const char* name;
+  int width, height;
+  bool indexed;
+  const char* fault;
+};
+
+class IntroToolRefusal : public IntroTool, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(IntroToolRefusal, NamesTheFileAndTheFaultAndWritesNothing) {
+  const Refusal& refusal = GetParam();
+  const assetc::IndexedImage band = pattern(refusal.width, refusal.height);
+  if (refusal.indexed)
+    testing::writeIndexedPng(folder / "band.png", band);
+  else
+    testing::writeRgbPng(folder / "band.png", band);
+  const ToolRun result = run("band.png");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find((folder / "band.png").string() + ": " + refusal.fault), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "intro.tdx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, IntroToolRefusal,
+    ::testing::Values(Refusal{"TooShort", 32, 32, true, "is 32 x 32; it must be 32 x 48"},
+                      Refusal{"TooWide", 48, 48, true, "is 48 x 48; it must be 32 x 48"},
+                      Refusal{"NotIndexed", 32, 48, false, "is not an indexed-colour PNG"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IntroTool, RefusesAMissingSource) {
+  const ToolRun result = run("absent.png");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find((folder / "absent.png").string() + ": cannot be opened"), std::string::npos)
+      << result.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "intro.tdx"));
+}
+
+}  // namespace
+}  // namespace velmora::introc
