@@ -1,0 +1,137 @@
+#include "layer_data.h"
+
+#include <zlib.h>
+
+#include <charconv>
+#include <cstring>
+
+#include "map_fault.h"
+
+namespace velmora::mapc {
+namespace {
+
+struct LayerSource {
+  const std::string& file;
+  const std::string& place;
+  std::size_t cellCount;
+
+  [[noreturn]] void fail(const std::string& fault) const { refuse(file, place + ": " + fault); }
+
+  void expectCount(std::size_t found) const {
+    if (found != cellCount)
+      refuse(file, place + " holds " + groupedNumber(static_cast<long long>(found)) + " cells; the map has " +
+                       groupedNumber(static_cast<long long>(cellCount)));
+  }
+};
+
+std::vector<std::uint32_t> readCsv(const char* text, const LayerSource& source) {
+  std::vector<std::uint32_t> gids;
+  const char* at = text;
+  const char* end = text + std::strlen(text);
+  auto skipBlanks = [&] {
+    while (at < end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t')) ++at;
+  };
+  skipBlanks();
+  while (at < end) {
+    std::uint32_t gid = 0;
+    const auto [next, error] = std::from_chars(at, end, gid);
+    if (error != std::errc() || next == at)
+      source.fail("CSV value " + std::to_string(gids.size() + 1) + " is not a tile number");
+    gids.push_back(gid);
+    at = next;
+    skipBlanks();
+    if (at < end && *at == ',') ++at;
+    skipBlanks();
+  }
+  source.expectCount(gids.size());
+  return gids;
+}
+
+int base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+std::vector<std::uint8_t> decodeBase64(const char* text, const LayerSource& source) {
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t bits = 0;
+  int bitCount = 0;
+  bool padded = false;
+  for (const char* at = text; *at; ++at) {
+    const char c = *at;
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    if (c == '=') {
+      padded = true;
+      continue;
+    }
+    const int value = base64Value(c);
+    if (value < 0 || padded) source.fail("the base64 data holds a stray character");
+    bits = bits << 6 | static_cast<std::uint32_t>(value);
+    bitCount += 6;
+    if (bitCount >= 8) {
+      bitCount -= 8;
+      bytes.push_back(static_cast<std::uint8_t>(bits >> bitCount));
+    }
+  }
+  return bytes;
+}
+
+// zlib and gzip streams both, told apart by their headers.
+std::vector<std::uint8_t> inflateAll(const std::vector<std::uint8_t>& packed, std::size_t expected,
+                                     const LayerSource& source) {
+  std::vector<std::uint8_t> bytes(expected + 1);  // one spare byte shows a stream that is too long
+  z_stream stream{};
+  if (inflateInit2(&stream, 15 + 32) != Z_OK) source.fail("cannot start zlib");
+  stream.next_in = const_cast<Bytef*>(packed.data());
+  stream.avail_in = static_cast<uInt>(packed.size());
+  stream.next_out = bytes.data();
+  stream.avail_out = static_cast<uInt>(bytes.size());
+  const int status = inflate(&stream, Z_FINISH);
+  const std::size_t produced = stream.total_out;
+  inflateEnd(&stream);
+  // A full buffer means a stream too long for the map, which the count reports.
+  if (status != Z_STREAM_END && stream.avail_out != 0) source.fail("the compressed data is damaged");
+  bytes.resize(produced);
+  return bytes;
+}
+
+std::vector<std::uint32_t> gidsFromBytes(const std::vector<std::uint8_t>& bytes, const LayerSource& source) {
+  if (bytes.size() % 4 != 0) source.fail("the data is not a whole number of 4-byte tiles");
+  source.expectCount(bytes.size() / 4);
+  std::vector<std::uint32_t> gids(bytes.size() / 4);
+  for (std::size_t i = 0; i < gids.size(); ++i)
+    gids[i] = static_cast<std::uint32_t>(bytes[4 * i]) | static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8 |
+              static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16 |
+              static_cast<std::uint32_t>(bytes[4 * i + 3]) << 24;
+  return gids;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> readLayerData(pugi::xml_node data, std::size_t cellCount, const std::string& file,
+                                         const std::string& place) {
+  const LayerSource source{file, place, cellCount};
+  if (!data) source.fail("has no <data>");
+  if (data.child("chunk")) source.fail("is stored in chunks; the map must not be infinite");
+  const std::string encoding = data.attribute("encoding").value();
+  const std::string compression = data.attribute("compression").value();
+  if (encoding.empty()) {
+    std::vector<std::uint32_t> gids;
+    for (pugi::xml_node tile : data.children("tile")) gids.push_back(tile.attribute("gid").as_uint());
+    source.expectCount(gids.size());
+    return gids;
+  }
+  if (encoding == "csv") return readCsv(data.text().get(), source);
+  if (encoding != "base64") source.fail("encoding '" + encoding + "' is unknown; use csv or base64");
+  if (!compression.empty() && compression != "zlib" && compression != "gzip")
+    source.fail("compression '" + compression + "' is not read; use zlib, gzip or none");
+  const std::vector<std::uint8_t> packed = decodeBase64(data.text().get(), source);
+  if (compression.empty()) return gidsFromBytes(packed, source);
+  return gidsFromBytes(inflateAll(packed, cellCount * 4, source), source);
+}
+
+}  // namespace velmora::mapc

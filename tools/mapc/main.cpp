@@ -1,0 +1,74 @@
+// velmora-mapc: compiles a Tiled map into the game's map file, or checks a
+// whole world of maps together. A refused source gets one line on stderr and
+// exit status 1.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "map_compiler.h"
+#include "world_check.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: velmora-mapc --items ITEMS.csv MAP.tmx OUTDIR\n"
+               "       velmora-mapc --check-world --items ITEMS.csv MAP.tmx...\n");
+  return 2;
+}
+
+int fail(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return 1;
+}
+
+int compileOne(const velmora::mapc::ItemNames& items, const std::string& tmx,
+               const std::filesystem::path& outDir) {
+  velmora::mapc::MapBuild build;
+  std::string error;
+  if (!velmora::mapc::compileMap(tmx, items, build, error) || !velmora::mapc::checkMap(build, error))
+    return fail(error);
+  const std::vector<std::uint8_t> file = velmora::mapc::encodeMapFile(*build.map);
+  const std::filesystem::path target = outDir / build.output;
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  if (!out) return fail(target.generic_string() + ": cannot be written");
+  return 0;
+}
+
+int checkWorld(const velmora::mapc::ItemNames& items, const std::vector<std::string>& maps) {
+  std::vector<velmora::mapc::MapBuild> builds(maps.size());
+  std::string error;
+  for (std::size_t i = 0; i < maps.size(); ++i)
+    if (!velmora::mapc::compileMap(maps[i], items, builds[i], error)) return fail(error);
+  if (!velmora::mapc::checkWorld(builds, error)) return fail(error);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  bool world = false;
+  std::string itemsPath;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--check-world") {
+      world = true;
+    } else if (arguments[i] == "--items" && i + 1 < arguments.size()) {
+      itemsPath = arguments[++i];
+    } else if (arguments[i].rfind("--", 0) == 0) {
+      return usage();
+    } else {
+      rest.push_back(arguments[i]);
+    }
+  }
+  if (itemsPath.empty() || (world ? rest.empty() : rest.size() != 2)) return usage();
+  velmora::mapc::ItemNames items;
+  std::string error;
+  if (!items.load(itemsPath, error)) return fail(error);
+  return world ? checkWorld(items, rest) : compileOne(items, rest[0], rest[1]);
+}

@@ -1,0 +1,66 @@
+// A compiled map as the game reads it: the twelve blocks of the 414,813-byte
+// map file, held field by field so that the compiler, the world checks and the
+// renderer never work on raw offsets. Encoding and decoding are the only places
+// that know where each block lies.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world/map.h"
+
+namespace velmora::mapc {
+
+constexpr std::size_t messageBytes = 2004;  // the NUL included
+constexpr std::size_t longestMessage = messageBytes - 1;
+constexpr int largestTownspeople = townspeopleCount - 1;  // record 0 is never in the layer
+constexpr int largestExitNumber = exitCount - 1;
+constexpr std::size_t longestMapName = exitNameBytes - 1;
+
+// Facing codes shared by the hero and the townspeople.
+enum Facing : std::uint8_t { facingRight = 0, facingLeft = 2, facingDown = 4, facingUp = 6 };
+
+struct Townsperson {
+  std::array<char, messageBytes> message{};
+  std::int16_t offsetX = 0;
+  std::int16_t offsetY = 0;
+  std::int16_t column = 0;
+  std::int16_t row = 0;
+  std::uint8_t walking = 0;
+  std::uint8_t stationary = 0;
+  std::uint8_t frame = 0;
+  std::uint8_t facing = 0;
+  std::uint8_t stepCounter = 0;
+  std::uint8_t appearance = 0;
+  std::array<std::uint8_t, 8> reserved{};
+};
+
+// Every layer is column-major: cell (c, r) is element c * 200 + r.
+struct CompiledMap {
+  std::array<std::uint8_t, 256 * tileBytes> tileGraphics{};
+  std::array<std::uint8_t, mapCells> groundLayer{};
+  std::array<std::uint8_t, mapCells> upperLayer{};
+  std::array<std::uint16_t, mapCells> itemLayer{};
+  std::array<std::uint8_t, mapCells> townspeopleLayer{};
+  std::array<std::uint8_t, mapCells> exitLayer{};
+  std::array<std::array<char, exitNameBytes>, exitCount> exitMapNames{};
+  std::array<std::int16_t, exitCount> exitDestX{};
+  std::array<std::int16_t, exitCount> exitDestY{};
+  std::array<std::uint8_t, 256> tileAttributes{};
+  std::array<Townsperson, townspeopleCount> townspeople{};
+  std::uint8_t paletteSelector = 1;
+};
+
+// A name the game opens as a map file: 1..19 letters, digits, '.', '_' or '-',
+// so never a path.
+bool isMapFileName(const std::string& name);
+
+// The map file, byte for byte.
+std::vector<std::uint8_t> encodeMapFile(const CompiledMap& map);
+
+// Reads a map file back; false unless it is exactly 414,813 bytes.
+bool decodeMapFile(const std::vector<std::uint8_t>& file, CompiledMap& map);
+
+}  // namespace velmora::mapc
