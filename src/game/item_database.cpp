@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/lifecycle.h"
+#include "ui/text.h"
 
 namespace velmora {
 
@@ -16,6 +17,17 @@ void loadItemDatabase() {
   const std::size_t got = std::fread(itemDatabase, 1, itemDatabaseBytes, file);
   (void)got;
   std::fclose(file);
+}
+
+ItemRecord::ItemRecord(int item)
+    : bytes(itemDatabase + (item >= 0 && item < itemRecordCount ? item : 0) * itemRecordBytes) {}
+
+std::string_view ItemRecord::name() const {
+  return fieldText(reinterpret_cast<const char*>(bytes + itemField::name), itemField::nameBytes);
+}
+
+std::string_view ItemRecord::text() const {
+  return fieldText(reinterpret_cast<const char*>(bytes + itemField::text), itemField::textBytes);
 }
 
 }  // namespace velmora

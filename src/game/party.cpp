@@ -1,6 +1,10 @@
 #include "game/party.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "game/item_database.h"
 
 namespace velmora {
 
@@ -46,27 +50,39 @@ void initParty() {
   mireth.neededForLevelUp = 125;
   mireth.level = 1;
 
+  for (PartyMember& member : party)
+    member.weapon = member.armour = member.shield = member.gloves = member.helmet = 0;
   std::memset(inventory, 0, sizeof inventory);
   gold = 27650;
 }
 
-bool addItem(int item) {
-  const auto number = static_cast<std::int16_t>(item & 0xFF);
+int storeItem(int item) {
+  const auto number = static_cast<std::int16_t>(carriedItem(item));
   for (int slot = 0; slot < usableInventorySlots; ++slot)
     if (inventory[slot] == 0) {
       inventory[slot] = number;
-      return true;
+      return slot;
     }
-  return false;
+  return -1;
 }
 
-void removeItem(int item) {
-  const auto number = static_cast<std::int16_t>(item & 0xFF);
+int takeItem(int item) {
+  const auto number = static_cast<std::int16_t>(carriedItem(item));
   for (int slot = 0; slot < usableInventorySlots; ++slot)
     if (inventory[slot] == number) {
       inventory[slot] = 0;
-      return;
+      return slot;
     }
+  return -1;
+}
+
+bool addItem(int item) { return storeItem(item) >= 0; }
+
+void removeItem(int item) { takeItem(item); }
+
+void changeGold(std::int32_t amount) {
+  const std::int64_t sum = std::int64_t{gold} + amount;
+  gold = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace velmora

@@ -43,10 +43,25 @@ extern std::int32_t gold;
 void initParty();
 
 // Stores the low 8 bits of the item number in the first empty slot 0..139;
-// false when every one of them is taken.
+// false when every one of them is taken. The world's pick-up uses that to
+// leave the item where it lies, a shop to take no gold for it.
 bool addItem(int item);
 
 // Empties the first slot 0..139 holding the item (low 8 bits), if any.
 void removeItem(int item);
+
+// addItem and removeItem telling which slot they filled or emptied; -1 when
+// there was none.
+int storeItem(int item);
+int takeItem(int item);
+
+// An inventory slot; 0 (empty) for a number outside 0..149.
+inline std::int16_t inventoryAt(int slot) { return slot >= 0 && slot < inventorySlots ? inventory[slot] : 0; }
+
+// The hero's record: the second for secondHero, the first for anything else.
+inline PartyMember& partyMember(int hero) { return party[hero == secondHero ? secondHero : firstHero]; }
+
+// Adds to the gold; a sum beyond the 32-bit range stops at its limit.
+void changeGold(std::int32_t amount);
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "world/exploration.h"
 
 #include "game/party.h"
+#include "menus/main_menu.h"
 #include "platform/keyboard.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
@@ -38,6 +39,11 @@ void runExploration() {
       stepUp();
     } else {
       drawMapFrame(false, 0, 0);
+    }
+    if (keyDown(key::tab)) {
+      openMainMenu();
+      runMainMenu();
+      closeMainMenu();
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "game/item_database.h"
 #include "game/item_record.h"
 #include "game/party.h"
+#include "menus/shops.h"
 #include "ui/text.h"
 #include "ui/text_box.h"
 #include "world/exploration.h"
@@ -50,7 +51,7 @@ void interact() {
   if (readInt16(record + itemField::pickUp) != 0) {
     if (!pickUp(item, cell)) return;  // nor does a chest open on an item left inside
   } else if (record[itemField::shopNumber] != 0) {
-    // Shops open here once they exist.
+    visitShop(record[itemField::shopNumber]);
   } else {
     textBox(reinterpret_cast<char*>(record + itemField::text), itemField::textBytes);
   }
