@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "support/png_reader.h"
 #include "support/run_program.h"
@@ -55,6 +57,46 @@ TEST(RealWorld, WalkingIntoTheHomeOpeningTheChestTalkingAndReadingTheSign) {
   EXPECT_TRUE(textBoxShowing(readRgbPng(folder / "talk.png")));
   EXPECT_FALSE(textBoxShowing(readRgbPng(folder / "back.png")));
   EXPECT_TRUE(textBoxShowing(readRgbPng(folder / "sign.png")));
+}
+
+// Whether a rectangle of two frames differs: what a window shows there changed.
+bool regionDiffers(const testing::RgbImage& a, const testing::RgbImage& b, int x0, int y0, int x1, int y1) {
+  if (a.rgb.size() != b.rgb.size() || a.rgb.empty()) return false;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      for (int c = 0; c < 3; ++c)
+        if (a.rgb[(y * 320 + x) * 3 + c] != b.rgb[(y * 320 + x) * 3 + c]) return true;
+  return false;
+}
+
+TEST(RealWorld, BuyingSellingUsingEquippingAndTheStatusPages) {
+  const std::filesystem::path data = VELMORA_DATA_DIR;
+  if (!std::filesystem::exists(data / "maps.003")) GTEST_SKIP() << "the world's maps are not built";
+  TemporaryFolder folder;
+  const std::vector<std::pair<int, std::string>> moments = {
+      {1270, "list"},      {1350, "bought"},      {2790, "selling"}, {2870, "sold"},
+      {3340, "tonicUp"},   {3400, "tonicUsed"},   {3710, "unarmed"}, {3880, "armed"},
+      {4200, "tobinPage"}, {4380, "mirethPage"},
+  };
+  std::vector<std::string> arguments = {"--data", data.string(), "--seed", "3", "--keys",
+                                        VELMORA_TEST_SCRIPTS "/shops_and_menu.keys", "--max-refreshes", "5000"};
+  for (const auto& [refresh, name] : moments) {
+    arguments.push_back("--snap");
+    arguments.push_back(std::to_string(refresh) + "=" + (folder / (name + ".png")).string());
+  }
+  const auto run = testing::runHeadless(folder.path(), arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto frame = [&](const std::string& name) { return readRgbPng(folder / (name + ".png")); };
+  // The gold window beside the shop lists: the purchase and the sale change it.
+  EXPECT_TRUE(regionDiffers(frame("list"), frame("bought"), 5, 82, 100, 98));
+  EXPECT_TRUE(regionDiffers(frame("selling"), frame("sold"), 5, 82, 100, 98));
+  // Mireth's summary line, and Tobin's weapon on his equipment page.
+  EXPECT_TRUE(regionDiffers(frame("tonicUp"), frame("tonicUsed"), 10, 27, 209, 43));
+  EXPECT_FALSE(regionDiffers(frame("tonicUp"), frame("tonicUsed"), 10, 7, 209, 23));
+  EXPECT_TRUE(regionDiffers(frame("unarmed"), frame("armed"), 40, 30, 175, 50));
+  // Two different status pages, each in its window.
+  EXPECT_TRUE(textBoxShowing(frame("tobinPage")));
+  EXPECT_TRUE(regionDiffers(frame("tobinPage"), frame("mirethPage"), 50, 40, 269, 160));
 }
 
 }  // namespace
