@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <initializer_list>
+
 #include "app/lifecycle.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
