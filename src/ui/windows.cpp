@@ -105,6 +105,24 @@ void closeWindow(const Window& window) {
   presentTarget();
 }
 
+namespace {
+
+Window* const fixedWindows[] = {
+    &textBoxWindow,       &menuWordsWindow,     &goldWindow,       &heroLineWindow1, &heroLineWindow2,
+    &statusWindow,        &descriptionWindow,   &itemListWindow,   &equipmentWindow, &itemStatsWindow,
+    &candidateListWindow, &shopMenuWindow,      &shopPromptWindow, &priceWindow,     &confirmQuestionWindow,
+    &itemNameWindow,      &confirmChoiceWindow,
+};
+
+}  // namespace
+
+void releaseFixedWindows() {
+  for (Window* window : fixedWindows) {
+    if (window->background != nullptr) machine().release(window->background);
+    *window = Window{};
+  }
+}
+
 bool createFixedWindows() {
   const struct {
     Window& window;

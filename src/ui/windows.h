@@ -35,4 +35,8 @@ extern Window textBoxWindow, menuWordsWindow, goldWindow, heroLineWindow1, heroL
 // Creates all 17; false when a background buffer can't be allocated.
 bool createFixedWindows();
 
+// Gives their buffers back to the machine and empties the records; only for
+// starting the game over in one process.
+void releaseFixedWindows();
+
 }  // namespace velmora

@@ -41,28 +41,41 @@ struct Block {
   std::size_t bytes;
 };
 
+const Block mapBlocks[] = {
+    {tileGraphics, sizeof tileGraphics},         {groundLayer, sizeof groundLayer},
+    {upperLayer, sizeof upperLayer},             {itemLayer, sizeof itemLayer},
+    {townspeopleLayer, sizeof townspeopleLayer}, {exitLayer, sizeof exitLayer},
+    {exitMapNames, sizeof exitMapNames},         {exitDestX, sizeof exitDestX},
+    {exitDestY, sizeof exitDestY},               {tileAttributes, sizeof tileAttributes},
+    {townspeopleBlock, sizeof townspeopleBlock}, {&paletteSelector, sizeof paletteSelector},
+};
+
+// The file loaded last, for messages about its data.
+char loadedName[exitNameBytes] = "";
+
 }  // namespace
 
 void loadMap(const char* fileName) {
   std::FILE* file = isPlainFileName(fileName) ? std::fopen(fileName, "rb") : nullptr;
   if (file == nullptr) fatalMissingFile("Couldn't open file!\n\n");
-  const Block blocks[] = {
-      {tileGraphics, sizeof tileGraphics},         {groundLayer, sizeof groundLayer},
-      {upperLayer, sizeof upperLayer},             {itemLayer, sizeof itemLayer},
-      {townspeopleLayer, sizeof townspeopleLayer}, {exitLayer, sizeof exitLayer},
-      {exitMapNames, sizeof exitMapNames},         {exitDestX, sizeof exitDestX},
-      {exitDestY, sizeof exitDestY},               {tileAttributes, sizeof tileAttributes},
-      {townspeopleBlock, sizeof townspeopleBlock}, {&paletteSelector, sizeof paletteSelector},
-  };
   // A short file leaves the rest of every block as it was.
-  for (const Block& block : blocks)
+  for (const Block& block : mapBlocks)
     if (std::fread(block.array, 1, block.bytes, file) != block.bytes) break;
   std::fclose(file);
+  std::snprintf(loadedName, sizeof loadedName, "%s", fileName);
   fill(videoMemory, 0, screenBytes);
   loadPalette256(mapBasePalette);
   // A selector outside 1..3 would index past the three palettes.
   const int palette = paletteSelector >= 1 && paletteSelector <= 3 ? paletteSelector : 1;
   loadPalette120(mapPalettes[palette - 1]);
+}
+
+const char* currentMapFile() { return loadedName; }
+
+void clearMap() {
+  for (const Block& block : mapBlocks) std::memset(block.array, 0, block.bytes);
+  paletteSelector = 1;
+  loadedName[0] = '\0';
 }
 
 }  // namespace velmora

@@ -43,6 +43,12 @@ inline std::size_t cellIndex(int column, int row) {
 // it can't be opened.
 void loadMap(const char* fileName);
 
+// The name of the map file loaded last, for messages about its data.
+const char* currentMapFile();
+
+// Every array zero and the selector 1, as before the first load.
+void clearMap();
+
 }  // namespace velmora
 
 namespace velmora {

@@ -70,19 +70,18 @@ void decide(std::uint8_t* record) {
   record[f::walking] = 0;
 }
 
+// The step ends in the cell its decision reserved. A record loaded in mid-step
+// has reserved nothing: it stays put rather than walk into a wall, off the
+// grid or onto someone else, whose number it would overwrite.
 void finishStep(std::uint8_t* record) {
   const int column = field16(record, f::column), row = field16(record, f::row);
   const Cell target = cellInFacing(column, row, record[f::facing]);
-  const std::uint8_t number = townspeopleLayer[cellIndex(column, row)];
-  townspeopleLayer[cellIndex(column, row)] = 0;
-  if (insideGrid(target.column, target.row)) {
-    townspeopleLayer[cellIndex(target.column, target.row)] = number;
-    setField16(record, f::column, target.column);
-    setField16(record, f::row, target.row);
-  } else {
-    townspeopleLayer[cellIndex(column, row)] = number;  // the reserved target is always inside; stay put
-  }
   record[f::walking] = 0;
+  if (townspersonAt(target.column, target.row) != reservedCell) return;
+  townspeopleLayer[cellIndex(target.column, target.row)] = townspeopleLayer[cellIndex(column, row)];
+  townspeopleLayer[cellIndex(column, row)] = 0;
+  setField16(record, f::column, target.column);
+  setField16(record, f::row, target.row);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Exits: standing on an exit cell fades the screen out, loads the map the exit
 // names and shows the hero at its destination in one frame.
+#include <cstdio>
 #include <cstring>
 
+#include "app/lifecycle.h"
 #include "platform/frame_buffers.h"
 #include "platform/palette.h"
 #include "world/exploration.h"
@@ -15,11 +17,19 @@ void checkExit() {
   const std::uint8_t exit = exitAt(heroColumn(), heroRow());
   // Only exits 1..9 have tables; a higher number is no exit.
   if (exit == 0 || exit >= exitCount) return;
+  const int column = readInt16(exitDestX + exit * 2), row = readInt16(exitDestY + exit * 2);
+  // A hero put outside the grid could never move again: the map is refused.
+  if (!insideGrid(column, row)) {
+    char fault[96];
+    std::snprintf(fault, sizeof fault, "%s: exit %d leads to column %d, row %d, outside the 240 x 200 map\n",
+                  currentMapFile(), exit, column, row);
+    fatalMissingFile(fault);
+  }
   fadeToBlackFast();
   waitRetrace();
   fill(videoMemory, 0, screenBytes);
-  viewY = static_cast<std::int16_t>(readInt16(exitDestY + exit * 2) - 7);
-  viewX = static_cast<std::int16_t>(readInt16(exitDestX + exit * 2) - 10);
+  viewY = static_cast<std::int16_t>(row - 7);
+  viewX = static_cast<std::int16_t>(column - 10);
   // The name comes from the map being left, before the load replaces it; a
   // name that fills its 20 bytes has no NUL and is cut to 19.
   char name[exitNameBytes];

@@ -1,0 +1,18 @@
+#include "world/reset.h"
+
+#include "world/map.h"
+#include "world/townspeople.h"
+#include "world/view.h"
+
+namespace velmora {
+
+void resetWorld() {
+  clearMap();
+  viewX = 13;
+  viewY = 8;
+  stepSize = 1;
+  resetHeroPosition();
+  townspeopleTick = 0;
+}
+
+}  // namespace velmora
