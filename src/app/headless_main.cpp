@@ -30,6 +30,9 @@ const char usage[] =
     "  --snap-last FILE.png  the last frame displayed\n"
     "  --memory BYTES        memory the game may allocate (default: no limit)\n"
     "  --no-key-repeat       held keys do not repeat\n"
+    "  --gif FILE.gif        an animated GIF of the run\n"
+    "  --gif-step N          one GIF frame every N refreshes (default 2: 35 a second)\n"
+    "  --gif-from N          the GIF starts at refresh N (default 0)\n"
     "  --asset-sheet FILE.png  write a contact sheet of every built-in asset and stop\n";
 
 int refuse(const std::string& message) {
@@ -99,6 +102,15 @@ int main(int argc, char** argv) {
       std::string error;
       if (!velmora::writeAssetSheet(value(), error)) return refuse(error);
       return 0;
+    } else if (option == "--gif") {
+      options.gifPath = value();
+    } else if (option == "--gif-step") {
+      const std::string text = value();
+      if (!parseCount(text, options.gifStep) || options.gifStep == 0)
+        return refuse("--gif-step takes a whole number above 0, not '" + text + "'");
+    } else if (option == "--gif-from") {
+      const std::string text = value();
+      if (!parseCount(text, options.gifFrom)) return refuse("--gif-from takes a refresh number, not '" + text + "'");
     } else if (option == "--snap-last") {
       options.snapLastPath = value();
     } else {
@@ -111,6 +123,7 @@ int main(int argc, char** argv) {
   };
   callersPath(options.tracePath);
   callersPath(options.snapLastPath);
+  callersPath(options.gifPath);
   for (auto& snap : options.snaps) callersPath(snap.path);
   if (!dataDirectory.empty() && chdir(dataDirectory.c_str()) != 0)
     return refuse(dataDirectory + ": " + std::strerror(errno));

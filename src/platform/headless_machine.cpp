@@ -42,6 +42,7 @@ bool HeadlessMachine::open(std::string& error) {
     std::setvbuf(trace, nullptr, _IOFBF, 1 << 20);
     std::fputs("refresh,time_us,waited,mode,video_crc32,dac_crc32,keys\n", trace);
   }
+  if (!options.gifPath.empty() && !gif.open(options.gifPath, error)) return false;
   // Refresh 0 begins as the program starts.
   while (nextEvent < options.events.size() && options.events[nextEvent].timeUs <= 0)
     deliver(options.events[nextEvent++]);
@@ -68,6 +69,10 @@ bool HeadlessMachine::finish(std::string& error) {
       snapErrors.push_back(snap.path + ": refresh " + std::to_string(snap.refresh) +
                            " never came; the run ended at refresh " + std::to_string(currentRefresh));
   if (!options.snapLastPath.empty()) writeSnap(options.snapLastPath, true);
+  if (gif.isOpen()) {
+    std::string gifError;
+    if (!gif.finish(refreshStartUs(currentRefresh + 1), gifError)) snapErrors.push_back(gifError);
+  }
   if (trace != nullptr) {
     const bool failed = std::fclose(trace) != 0;
     trace = nullptr;
@@ -234,6 +239,7 @@ void HeadlessMachine::writeRow(const TraceRow& row) {
 }
 
 void HeadlessMachine::writeSnapsFor(std::int64_t refresh) {
+  recordGif(refresh);
   if (refresh <= snapsWrittenFor) return;
   snapsWrittenFor = refresh;
   for (const auto& snap : options.snaps)
@@ -259,6 +265,21 @@ bool HeadlessMachine::writeSnap(const std::string& path, bool lastShown) {
     return false;
   }
   return true;
+}
+
+// A GIF sample is the frame as it stood at the end of its refresh, shown from
+// the refresh's start, like a snapshot.
+void HeadlessMachine::recordGif(std::int64_t refresh) {
+  if (!gif.isOpen() || refresh <= gifRecordedFor) return;
+  gifRecordedFor = refresh;
+  if (refresh < options.gifFrom || (refresh - options.gifFrom) % options.gifStep != 0) return;
+  static const std::uint8_t black[screenBytes] = {};
+  const std::uint8_t* frame = mode == DisplayMode::mode13h ? videoMemory : black;
+  if (!gif.addFrame(frame, dacEntries, refreshStartUs(refresh))) {
+    std::string error;
+    gif.finish(refreshStartUs(refresh), error);  // closes it: one failure, one message
+    snapErrors.push_back(options.gifPath + ": could not be written");
+  }
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gif_writer.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
 
@@ -24,6 +25,9 @@ struct HeadlessOptions {
   };
   std::vector<Snap> snaps;
   std::string snapLastPath;
+  std::string gifPath;       // an animated GIF of the run
+  std::int64_t gifStep = 2;  // one GIF frame every this many refreshes
+  std::int64_t gifFrom = 0;  // the first refresh recorded
   std::int64_t memoryBytes = -1;  // the game's allocation budget; -1 means unlimited
   bool keyRepeat = true;          // held keys repeat their make code, as a keyboard does
   bool echoConsole = true;        // the game's console output to standard output
@@ -78,6 +82,7 @@ class HeadlessMachine final : public Machine {
   void writeRow(const TraceRow& row);
   void writeSnapsFor(std::int64_t refresh);
   bool writeSnap(const std::string& path, bool lastShown);
+  void recordGif(std::int64_t refresh);
 
   HeadlessOptions options;
   std::int64_t now = 0;
@@ -102,6 +107,8 @@ class HeadlessMachine final : public Machine {
   bool haveLastFrame = false;
   std::vector<std::string> snapErrors;
   std::int64_t snapsWrittenFor = -1;
+  GifWriter gif;
+  std::int64_t gifRecordedFor = -1;
 
   std::int64_t memoryUsed = 0;
   std::string consoleText;

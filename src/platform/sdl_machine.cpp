@@ -10,8 +10,8 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/process.h"
-#include "platform/scancodes.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_probe.h"
 #include "platform/window.h"
 
 namespace velmora {
@@ -24,6 +24,20 @@ constexpr std::int64_t refreshDenominator = 125875;
 // after this many polls in a row.
 constexpr int pollBurst = 100;
 constexpr int logicalWidth = 320, logicalHeight = 240;  // 4:3
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe, softpipe, swrast: a machine
+// without a GPU driver, or Xvfb) spends more on handing work between its
+// threads than on the pixels; SDL's own software renderer, writing straight
+// into the window, costs a quarter of it there.
+bool drawsOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = getString ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;  // GL_RENDERER
+  return name != nullptr &&
+         (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
+}
 }  // namespace
 
 int runInWindow() {
@@ -64,6 +78,7 @@ void SdlMachine::waitForRefresh() {
                                      (refreshNumerator * 1000000000)) + 1;
   }
   sleepUntil(refreshStart(next));
+  probe::refreshBoundary(next, refreshStart(next));
   refreshCount = next;
   answerClose();
 }
@@ -90,13 +105,18 @@ void SdlMachine::framePresented() {
 }
 
 void SdlMachine::publishFrame() {
+  displayDirty = false;
   {
     std::lock_guard<std::mutex> guard(frameLock);
+    // Menus and waits present the same picture again and again; the window
+    // draws only what changed, so an unchanged frame wakes nobody.
+    if (frameSerial.load() != 0 && std::memcmp(sharedFrame, videoMemory, screenBytes) == 0 &&
+        std::memcmp(sharedDac, dacEntries, sizeof sharedDac) == 0)
+      return;
     std::memcpy(sharedFrame, videoMemory, screenBytes);
     std::memcpy(sharedDac, dacEntries, sizeof sharedDac);
   }
-  displayDirty = false;
-  frameSerial.fetch_add(1);
+  probe::framePublished(frameSerial.fetch_add(1) + 1);
   wakeMainThread();
 }
 
@@ -132,6 +152,7 @@ void SdlMachine::wakeMainThread() {
 int SdlMachine::run() {
   if (!openWindow()) return 1;
   clockStart = Clock::now();
+  probe::start(clockStart);
   std::thread game([this] {
     exitStatus = runProgram(*this);
     gameEnded.store(true);
@@ -150,6 +171,8 @@ int SdlMachine::run() {
     if (frameSerial.load() != shownSerial || redrawWanted) render();
   }
   game.join();
+  probe::finish();
+  gamepads.closeAll();
 
   if (scaledTexture) SDL_DestroyTexture(scaledTexture);
   if (frameTexture) SDL_DestroyTexture(frameTexture);
@@ -164,6 +187,9 @@ bool SdlMachine::openWindow() {
     std::fprintf(stderr, "velmora: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
+  // Without controller support the keyboard still plays; connected
+  // controllers announce themselves as added devices.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   wakeEvent = SDL_RegisterEvents(1);
 
   // The largest whole multiple of 320 x 240 that fits the screen, at least
@@ -188,7 +214,15 @@ bool SdlMachine::openWindow() {
   }
   SDL_SetWindowMinimumSize(window, logicalWidth, logicalHeight);
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && drawsOnTheCpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  if (renderer == nullptr) {
+    // Straight to the X server's shared memory, not through OpenGL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer == nullptr) {
     std::fprintf(stderr, "velmora: cannot draw in the window: %s\n", SDL_GetError());
     return false;
@@ -220,7 +254,7 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // A key released outside the window would otherwise stay held for ever.
-          releaseAllKeys();
+          keys.releaseAll();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -231,6 +265,13 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
         default:
           break;
       }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      gamepads.handleEvent(event);
       break;
     default:
       break;
@@ -262,20 +303,17 @@ void SdlMachine::handleKey(const SDL_KeyboardEvent& key) {
     return;
   }
   const std::uint8_t code = set1CodeForScancode(scancode);
-  if (code != 0) sendKey(code, key.type == SDL_KEYDOWN);
+  probe::keyEvent(code, key.type == SDL_KEYDOWN);
+  if (key.type == SDL_KEYDOWN) {
+    keys.press(code, KeySource::keyboard);
+  } else {
+    keys.release(code, KeySource::keyboard);
+  }
 }
 
-void SdlMachine::sendKey(std::uint8_t code, bool pressed) {
-  // An auto-repeat press is sent again, as a keyboard's typematic does.
-  held[code] = pressed;
-  if (!keyboardInstalled()) return;
-  const ScancodeBytes bytes = pressed ? pressBytes(code) : releaseBytes(code);
-  for (int i = 0; i < bytes.count; ++i) keyboardInterrupt(bytes.bytes[i]);
-}
-
-void SdlMachine::releaseAllKeys() {
-  for (int code = 1; code < 256; ++code)
-    if (held[code]) sendKey(static_cast<std::uint8_t>(code), false);
+// Before the game's handler is installed the bytes go to the system's one.
+void SdlMachine::deliverToKeyboard(std::uint8_t byte) {
+  if (keyboardInstalled()) keyboardInterrupt(byte);
 }
 
 void SdlMachine::applyDisplayMode() {
@@ -332,7 +370,9 @@ void SdlMachine::render() {
   const int factor = std::max(1, std::min(width / screenWidth, height / screenHeight));
 
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  if (SDL_RenderTargetSupported(renderer) && prepareScaler(factor)) {
+  // At a factor of one the nearest pass would only copy the frame.
+  SDL_SetTextureScaleMode(frameTexture, factor == 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  if (factor > 1 && SDL_RenderTargetSupported(renderer) && prepareScaler(factor)) {
     SDL_SetRenderTarget(renderer, scaledTexture);
     SDL_RenderCopy(renderer, frameTexture, nullptr, nullptr);
     SDL_SetRenderTarget(renderer, nullptr);
@@ -343,6 +383,7 @@ void SdlMachine::render() {
     SDL_RenderCopy(renderer, frameTexture, nullptr, &target);
   }
   SDL_RenderPresent(renderer);
+  probe::framePresented(shownSerial, localFrame);
 }
 
 }  // namespace velmora

@@ -8,6 +8,15 @@
 // monitor refresh with vsync. So neither a slow monitor nor a slow frame can
 // stretch the game's clock, and the window answers its close button even in
 // the middle of the credits' four-second pause.
+//
+// Frame pacing: vsync is on, and each monitor refresh shows the newest frame
+// the game has finished. On a 60 Hz monitor seven game refreshes fall into six
+// monitor refreshes, so one frame in seven is never shown; a scroll moves
+// unevenly by that one frame, and nothing is slowed or dropped from the
+// game's own clock. Frames are never blended or interpolated: the game must
+// look as it did, every picture one that mode 13h could have shown. A frame
+// equal to the one already handed over wakes nobody, so waits, menus and text
+// boxes cost the main thread nothing.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -21,6 +30,8 @@
 
 #include "platform/frame_buffers.h"
 #include "platform/machine.h"
+#include "platform/sdl_gamepad.h"
+#include "platform/sdl_held_keys.h"
 
 namespace velmora {
 
@@ -58,12 +69,11 @@ class SdlMachine final : public Machine {
   bool openWindow();
   void handleEvent(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
-  void sendKey(std::uint8_t code, bool pressed);
-  void releaseAllKeys();
   void applyDisplayMode();
   void render();
   bool prepareScaler(int factor);
   void wakeMainThread();
+  static void deliverToKeyboard(std::uint8_t byte);
 
   // Shared between the threads.
   std::mutex frameLock;
@@ -87,14 +97,15 @@ class SdlMachine final : public Machine {
   // Main thread only.
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* frameTexture = nullptr;  // 320 x 200, drawn nearest
-  SDL_Texture* scaledTexture = nullptr; // whole multiple of it, drawn linear
+  SDL_Texture* frameTexture = nullptr;   // 320 x 200, nearest (linear at a factor of one)
+  SDL_Texture* scaledTexture = nullptr;  // whole multiple of it, drawn linear
   int scaledFactor = 0;
   std::uint32_t wakeEvent = 0;
   std::uint64_t shownSerial = 0;
   bool redrawWanted = false;
   DisplayMode shownMode = DisplayMode::text;
-  bool held[256] = {};
+  HeldKeys keys{deliverToKeyboard};
+  Gamepads gamepads{keys};
   bool enterSwallowed = false;
   std::uint8_t localFrame[screenBytes] = {};
   std::uint8_t localDac[768] = {};

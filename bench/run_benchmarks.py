@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""Every benchmark of Velmora side by side, printed as the table of
+docs/benchmarks.md:
+
+    python3 bench/run_benchmarks.py BUILD_DIR
+
+BUILD_DIR is a Release build with the window and the benchmarks. The window's
+figures need Xvfb and xdotool; valgrind gives the instruction counts. Each
+part is skipped with a note when its tools are missing.
+"""
+
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+REFRESH_S = 1796 / 125875  # one 70.086 Hz refresh
+FIRST_DISPLAY = 81
+
+# The route through the game in real time (ms from the window showing), and
+# the stretches in which one screen stands on its own.
+NO_KEYS = []
+NO_KEYS_SCREENS = [("fire", 1000, 3800), ("credits scroll", 14000, 24000)]
+ROUTE = [
+    (300, "down", "space"), (300, "down", "Return"), (4600, "up", "space"), (4600, "up", "Return"),
+    (13000, "down", "space"), (13150, "up", "space"), (21000, "down", "space"), (21150, "up", "space"),
+    (29500, "down", "space"), (29650, "up", "space"), (33000, "down", "space"), (33150, "up", "space"),
+    (40000, "down", "Left"), (41500, "up", "Left"), (41500, "down", "Right"), (43000, "up", "Right"),
+    (44000, "down", "Tab"), (44150, "up", "Tab"), (50000, "down", "Escape"), (51000, "up", "Escape"),
+    (55000, "down", "space"), (55150, "up", "space"),
+]
+ROUTE_SCREENS = [("text box waiting for Space", 8000, 12800), ("map, standing", 35000, 39800),
+                 ("map, walking", 40300, 42900), ("menu open", 45000, 49800)]
+# For pacing and latency: the same way to the map, then single steps (each a
+# key event whose effect is a scrolling view), the menu, and out after 60 s.
+PROBE_ROUTE = ROUTE[:12] + [(34000 + i * 700 + t, act, "Right" if i % 2 == 0 else "Left")
+                            for i in range(20) for t, act in ((0, "down"), (120, "up"))] + [
+    (50000, "down", "Tab"), (50150, "up", "Tab"), (56000, "down", "Escape"), (57000, "up", "Escape"),
+    (62000, "down", "space"), (62150, "up", "space")]
+HEADLESS_KEYS = {"space": "Space", "Return": "Enter", "Escape": "Esc"}
+
+
+def note(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def have(tool):
+    return shutil.which(tool) is not None
+
+
+# ---- the window under Xvfb --------------------------------------------------
+
+class Xvfb:
+    def __init__(self, screen):
+        self.display = None
+        for number in range(FIRST_DISPLAY, FIRST_DISPLAY + 20):
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", screen, "-nolisten", "tcp"],
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                time.sleep(0.05)
+                if self.process.poll() is not None:
+                    break
+                if subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(f":{number}"),
+                                  capture_output=True).returncode == 0:
+                    self.display = f":{number}"
+                    return
+            self.process.kill()
+        raise RuntimeError("no X server could be started")
+
+    @staticmethod
+    def env(display, extra=None):
+        env = dict(os.environ, DISPLAY=display)
+        env.update(extra or {})
+        return env
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def play(binary, data, x, route, moments, extra_env=None, end_ms=None):
+    """Runs the window along a route; returns {moment: value} where each moment
+    is (name, from_ms, to_ms) and the value the CPU share of one core."""
+    env = Xvfb.env(x.display, extra_env)
+    game = subprocess.Popen([binary], cwd=data, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 15
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Velmora$"], env=env,
+                               capture_output=True)
+        if found.returncode == 0:
+            break
+        time.sleep(0.01)
+    shown = time.monotonic()
+    timeline = sorted([(ms, "key", (act, key)) for ms, act, key in route] +
+                      [(start, "start", name) for name, start, _ in moments] +
+                      [(stop, "stop", name) for name, _, stop in moments])
+    started, shares = {}, {}
+    for ms, kind, what in timeline:
+        delay = shown + ms / 1000 - time.monotonic()
+        if delay > 0:
+            time.sleep(delay)
+        if kind == "key":
+            subprocess.run(["xdotool", "keydown" if what[0] == "down" else "keyup", what[1]], env=env)
+        elif kind == "start":
+            started[what] = (time.monotonic(), cpu_seconds(game.pid))
+        else:
+            wall, cpu = started[what]
+            shares[what] = (cpu_seconds(game.pid) - cpu) / (time.monotonic() - wall)
+    if end_ms is not None:
+        time.sleep(max(0, shown + end_ms / 1000 - time.monotonic()))
+        game.terminate()
+    try:
+        game.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        game.kill()
+    return shares
+
+
+def window_cpu(build, data):
+    rows = []
+    # Under Xvfb OpenGL is drawn by the CPU, so the window takes SDL's software
+    # renderer; the last row forces OpenGL to show what that choice saves.
+    sizes = [("1280x1024x24", "960 x 720", {}), ("640x480x24", "320 x 240", {}),
+             ("640x480x24", "320 x 240, OpenGL forced", {"SDL_RENDER_DRIVER": "opengl"})]
+    binary = os.path.join(build, "src", "velmora")
+    for screen, label, env in sizes:
+        x = Xvfb(screen)
+        try:
+            note(f"window CPU at {label}: the title (25 s), then the route (56 s)")
+            shares = play(binary, data, x, NO_KEYS, NO_KEYS_SCREENS, env, end_ms=24500)
+            shares.update(play(binary, data, x, ROUTE, ROUTE_SCREENS, env))
+        finally:
+            x.close()
+        rows.append((label, shares))
+    return rows
+
+
+def probe_run(build, data):
+    x = Xvfb("640x480x24")
+    records = tempfile.NamedTemporaryFile(suffix=".csv", delete=False).name
+    try:
+        note("pacing and latency: the probe along its route (63 s)")
+        play(os.path.join(build, "bench", "velmora-probe"), data, x, PROBE_ROUTE, [],
+             {"VELMORA_PROBE_FILE": records})
+    finally:
+        x.close()
+    boundaries, keys, published, presented = [], [], {}, []
+    with open(records) as lines:
+        for line in lines:
+            kind, *values = line.strip().split(",")
+            values = [int(v) for v in values]
+            if kind == "boundary":
+                boundaries.append(values)
+            elif kind == "key":
+                keys.append(values)
+            elif kind == "publish":
+                published[values[0]] = values[1]
+            elif kind == "present":
+                presented.append(values)
+    os.unlink(records)
+    return boundaries, keys, published, presented
+
+
+def pacing(boundaries):
+    first60 = [b for b in boundaries if b[1] <= 60e9]
+    late = [(woke - ideal) / 1e6 for _, ideal, woke in first60]
+    # Drift: the lateness of the last ten seconds against the first ten.
+    early = [(w - i) / 1e6 for _, i, w in first60 if i < 10e9]
+    last = [(w - i) / 1e6 for _, i, w in first60 if i > 50e9]
+    refreshes = first60[-1][0] - first60[0][0]
+    span = (first60[-1][1] - first60[0][1]) / 1e9
+    return {"median": statistics.median(late), "worst": max(late),
+            "p99": sorted(late)[int(len(late) * 0.99)],
+            "drift": statistics.median(last) - statistics.median(early),
+            "rate": refreshes / span, "count": len(first60)}
+
+
+def latency(keys, published, presented):
+    """Key down to the first presented frame in which the view scrolled."""
+    whole = 320 * 200
+    totals, games, fronts = [], [], []
+    for at, code, pressed in keys:
+        if not pressed or code not in (203, 205):
+            continue
+        for serial, ns, changed in presented:
+            if ns > at and changed > whole * 0.3:
+                totals.append((ns - at) / 1e9 / REFRESH_S)
+                games.append((published[serial] - at) / 1e9 / REFRESH_S)
+                fronts.append((ns - published[serial]) / 1e9 / REFRESH_S)
+                break
+    if not totals:
+        return None
+    return {"count": len(totals), "total": statistics.median(totals), "total_worst": max(totals),
+            "game": statistics.median(games), "front": statistics.median(fronts), "front_worst": max(fronts)}
+
+
+# ---- headless, Google Benchmark, callgrind ------------------------------------
+
+def headless_speed(build, data, copy_ns):
+    keys = tempfile.NamedTemporaryFile("w", suffix=".keys", delete=False)
+    for ms, act, key in ROUTE:
+        keys.write(f"{ms}ms {act} {HEADLESS_KEYS.get(key, key)}\n")
+    keys.close()
+    runner = os.path.join(build, "src", "velmora-headless")
+    trace = keys.name + ".csv"
+    results = {}
+    for label, extra in (("without --trace", []), ("with --trace", ["--trace", trace])):
+        best = None
+        for _ in range(3):
+            begun = time.perf_counter()
+            run = subprocess.run([runner, "--data", data, "--keys", keys.name] + extra, capture_output=True)
+            took = time.perf_counter() - begun
+            best = took if best is None else min(best, took)
+        results[label] = best
+    refreshes = sum(1 for _ in open(trace)) - 1
+    os.unlink(keys.name)
+    os.unlink(trace)
+    floor = 1e9 / copy_ns  # refreshes a second if each only copied 64,000 bytes
+    return refreshes, {label: refreshes / took for label, took in results.items()}, floor
+
+
+def google_benchmark(build):
+    out = subprocess.run([os.path.join(build, "bench", "velmora_bench"), "--benchmark_format=json",
+                          "--benchmark_min_time=0.5"], capture_output=True, text=True, check=True)
+    return {b["name"]: b["real_time"] for b in json.loads(out.stdout)["benchmarks"]}
+
+
+def instructions(build, operation, count):
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "callgrind.out")
+        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                        os.path.join(build, "bench", "velmora_frame_work"), operation, str(count)],
+                       capture_output=True, check=True)
+        with open(out) as lines:
+            for line in lines:
+                if line.startswith("summary:") or line.startswith("totals:"):
+                    return int(line.split()[1])
+    return None
+
+
+def per_frame_instructions(build, operation):
+    return (instructions(build, operation, 300) - instructions(build, operation, 100)) / 200
+
+
+# ---- the table --------------------------------------------------------------
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    build = os.path.abspath(sys.argv[1])
+    data = os.path.join(build, "data")
+    print("| Measure | Figure | Against | Ratio | Goal |")
+    print("|---|---|---|---|---|")
+
+    times = google_benchmark(build)
+    copy64 = times["BM_Copy/64000"]
+    refreshes, speeds, floor = headless_speed(build, data, copy64)
+    for label, rate in speeds.items():
+        print(f"| headless, {refreshes} refreshes of title, walking and menus, {label} | {rate:,.0f} refreshes/s "
+              f"({rate * REFRESH_S:,.0f} x real time) | memcpy floor {floor:,.0f}/s | {rate / floor:.3f} of the floor "
+              f"| >= 500 x real time with --trace |")
+
+    frames = [("map frame (idle)", "BM_MapFrame", "map", 207360), ("fire pass", "BM_FirePass", "fire", 161048),
+              ("typed text-box character", "BM_TypedCharacter", "type", 64000)]
+    counting = have("valgrind")
+    for label, bench, operation, size in frames:
+        copy = times[f"BM_Copy/{size}"]
+        line = f"| {label}: time | {times[bench] / 1000:.1f} us | memcpy of {size:,} bytes {copy / 1000:.1f} us " \
+               f"| {times[bench] / copy:.1f} x | - |"
+        print(line)
+        if counting:
+            work = per_frame_instructions(build, operation)
+            floor = per_frame_instructions(build, "copy-" + operation)
+            print(f"| {label}: instructions | {work:,.0f} | memcpy {floor:,.0f} | {work / floor:.1f} x | - |")
+
+    if not (have("Xvfb") and have("xdotool")):
+        print("\nThe window's figures need Xvfb and xdotool.")
+        return
+    for label, shares in window_cpu(build, data):
+        for name, _, _ in NO_KEYS_SCREENS + ROUTE_SCREENS:
+            share = shares.get(name)
+            text = f"{share * 100:.1f}% of one core" if share is not None else "not reached"
+            print(f"| CPU at {label}: {name} | {text} | one core | {share or 0:.3f} | < 3% |")
+
+    if os.path.exists(os.path.join(build, "bench", "velmora-probe")):
+        boundaries, keys, published, presented = probe_run(build, data)
+        p = pacing(boundaries)
+        print(f"| pacing over 60 s: {p['count']} boundaries, median lateness | {p['median']:.3f} ms | one refresh "
+              f"14.27 ms | {p['median'] / (REFRESH_S * 1000):.4f} | median < 0.5 ms |")
+        print(f"| pacing: 99th percentile / worst lateness | {p['p99']:.3f} / {p['worst']:.3f} ms | one refresh | "
+              f"{p['worst'] / (REFRESH_S * 1000):.3f} | - |")
+        print(f"| pacing: drift (last 10 s against first 10 s) | {p['drift']:+.3f} ms, {p['rate']:.4f} Hz | "
+              f"70.0863 Hz | {p['rate'] / (1 / REFRESH_S):.6f} | no drift |")
+        lat = latency(keys, published, presented)
+        if lat:
+            print(f"| input latency, key to the first step shown ({lat['count']} steps), median / worst | "
+                  f"{lat['total']:.2f} / {lat['total_worst']:.2f} refreshes | game loop to its frame "
+                  f"{lat['game']:.2f} | front end adds {lat['front']:.2f} (worst {lat['front_worst']:.2f}) "
+                  f"| front end <= 1 refresh |")
+
+
+if __name__ == "__main__":
+    main()
