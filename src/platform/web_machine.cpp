@@ -1,0 +1,138 @@
+#include "platform/web_machine.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <initializer_list>
+
+#include "app/program.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "platform/scancodes.h"
+
+// The page's script (web/velmora_page.js) puts these on Module.
+// clang-format off
+EM_JS(void, pageShowMode, (int mode13h), { Module.showMode(mode13h !== 0); });
+EM_JS(void, pageConsoleWrite, (const char* text, int length), {
+  Module.consoleWrite(UTF8ToString(text, length));
+});
+EM_JS(void, pageGameEnded, (int status), { Module.gameEnded(status); });
+// clang-format on
+
+namespace velmora {
+
+namespace {
+// Mode 13h refreshes 125875 / 1796 = 70.086 times a second.
+constexpr double refreshMs = 1796000.0 / 125875.0;
+// A busy poll of keyDown (the text box's wait for Space) gives the page its
+// turn after this many polls in a row, so that key events can come in.
+constexpr int pollBurst = 100;
+// A browser timer may fire a little before its time by performance.now();
+// sleeping again for that sliver would cost a whole timer slice (4 ms once
+// timers nest), so a wake this close to the deadline counts as on time.
+constexpr double onTimeMs = 0.5;
+// A game too slow for its refreshes never finds time left to sleep; it still
+// gives the page a turn this often, or the page would stop answering.
+constexpr double longestTurnMs = 50;
+}  // namespace
+
+int WebMachine::run() {
+  clockStartMs = emscripten_get_now();
+  lastSleepMs = clockStartMs;
+  const int status = runProgram(*this);
+  pageGameEnded(status);
+  return status;
+}
+
+double WebMachine::refreshStartMs(std::int64_t refresh) const {
+  // From the start each time, so rounding never adds up.
+  return clockStartMs + static_cast<double>(refresh) * refreshMs;
+}
+
+void WebMachine::sleepUntil(double deadlineMs) {
+  for (;;) {
+    const double now = emscripten_get_now();
+    const double remaining = deadlineMs - now;
+    if (remaining <= onTimeMs) {
+      if (now - lastSleepMs > longestTurnMs) sleepFor(0);
+      return;
+    }
+    sleepFor(static_cast<unsigned>(std::ceil(remaining)));
+  }
+}
+
+void WebMachine::sleepFor(unsigned milliseconds) {
+  emscripten_sleep(milliseconds);
+  lastSleepMs = emscripten_get_now();
+  pollsWithoutWait = 0;
+}
+
+void WebMachine::setDisplayMode(DisplayMode newMode) {
+  mode = newMode;
+  ++displayChanges;
+  pageShowMode(mode == DisplayMode::mode13h ? 1 : 0);
+}
+
+void WebMachine::waitForRefresh() {
+  const double now = emscripten_get_now();
+  // A late game skips to the next boundary instead of racing to catch up.
+  std::int64_t next = refreshCount + 1;
+  if (refreshStartMs(next) <= now)
+    next = static_cast<std::int64_t>(std::floor((now - clockStartMs) / refreshMs)) + 1;
+  sleepUntil(refreshStartMs(next));
+  refreshCount = next;
+  ++waitsDone;
+}
+
+void WebMachine::pause(std::uint32_t milliseconds) {
+  if (milliseconds > 0) sleepUntil(emscripten_get_now() + milliseconds);
+}
+
+void WebMachine::keyPolled() {
+  if (++pollsWithoutWait >= pollBurst) sleepFor(1);
+}
+
+std::int64_t WebMachine::calendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+void* WebMachine::allocate(std::size_t bytes) { return std::malloc(bytes); }
+
+void WebMachine::release(void* block) { std::free(block); }
+
+void WebMachine::consoleWrite(const char* text, std::size_t length) {
+  pageConsoleWrite(text, static_cast<int>(length));
+}
+
+void WebMachine::keyEvent(std::uint8_t code, bool pressed) {
+  // A repeated press is sent again, as a keyboard's typematic does.
+  held[code] = pressed;
+  if (!keyboardInstalled()) return;
+  const ScancodeBytes bytes = pressed ? pressBytes(code) : releaseBytes(code);
+  for (int i = 0; i < bytes.count; ++i) keyboardInterrupt(bytes.bytes[i]);
+}
+
+void WebMachine::pausePressed() {
+  // Pause sends its whole make-and-break sequence on the press.
+  if (!keyboardInstalled()) return;
+  for (std::uint8_t byte : {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) keyboardInterrupt(byte);
+}
+
+void WebMachine::releaseAllKeys() {
+  for (int code = 1; code < 256; ++code)
+    if (held[code]) keyEvent(static_cast<std::uint8_t>(code), false);
+}
+
+bool WebMachine::renderFrame() {
+  if (mode != DisplayMode::mode13h || shownChanges == displayChanges) return false;
+  shownChanges = displayChanges;
+  std::uint32_t colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = 0xFF000000u | (std::uint32_t{dacTo8Bit(dacEntries[i * 3 + 2] & 63)} << 16) |
+                 (std::uint32_t{dacTo8Bit(dacEntries[i * 3 + 1] & 63)} << 8) |
+                 dacTo8Bit(dacEntries[i * 3] & 63);
+  for (std::size_t i = 0; i < screenBytes; ++i) pixels[i] = colours[videoMemory[i]];
+  return true;
+}
+
+}  // namespace velmora

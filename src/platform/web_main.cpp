@@ -1,0 +1,43 @@
+// velmora.js and velmora.wasm: the game in a web page. The data files are
+// preloaded into the file system's root, the current directory of the run.
+// The functions below are what the page's script calls; the last four let
+// the browser tests look at the keyboard, the clock and the hero.
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "platform/keyboard.h"
+#include "platform/web_machine.h"
+#include "world/view.h"
+
+namespace {
+velmora::WebMachine webMachine;  // too large for the stack; lives for the run
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void velmora_key(int code, int pressed) {
+  if (code > 0 && code < 256) webMachine.keyEvent(static_cast<std::uint8_t>(code), pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_pause_key() { webMachine.pausePressed(); }
+
+EMSCRIPTEN_KEEPALIVE void velmora_release_all_keys() { webMachine.releaseAllKeys(); }
+
+EMSCRIPTEN_KEEPALIVE int velmora_render_frame() { return webMachine.renderFrame() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* velmora_frame_pixels() { return webMachine.framePixels(); }
+
+EMSCRIPTEN_KEEPALIVE int velmora_key_state(int code) {
+  return code >= 0 && code < 256 ? velmora::KeyTable[code].load(std::memory_order_relaxed) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t velmora_refreshes_waited() { return webMachine.refreshesWaited(); }
+
+EMSCRIPTEN_KEEPALIVE int velmora_hero_column() { return velmora::heroColumn(); }
+
+EMSCRIPTEN_KEEPALIVE int velmora_hero_row() { return velmora::heroRow(); }
+
+}  // extern "C"
+
+int main() { return webMachine.run(); }

@@ -1,0 +1,111 @@
+// The web page in a real browser: it loads cleanly from its own origin, plays
+// the same frames as the headless runner, walks the hero with the arrow keys,
+// lets go of keys when the page loses focus, and keeps the 70 Hz schedule.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import {
+  bringToMap, canvasPixel, canvasRgb, differingPixels, headlessFrame, launchBrowser, openGame, serveSite, waitFor,
+} from './support.mjs';
+
+const keyCode = { Space: 57, Enter: 28, ShiftLeft: 42, ArrowUp: 200, ArrowLeft: 203, ArrowRight: 205, ArrowDown: 208 };
+const textBoxInterior = [0, 0, 154];  // the text box's blue, below its two lines of text
+const insideTextBox = [150, 178];
+
+let server, browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
+const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
+
+describe('the web page', () => {
+  test('loads with no console error and asks nothing of any other origin', async () => {
+    const { page, seen } = await openGame(browser, server.origin);
+    await pause(1000);
+    await page.close();
+    assert.deepEqual(seen.errors, []);
+    const files = seen.requests.map(url => new URL(url).pathname);
+    for (const file of ['/velmora.js', '/velmora.wasm', '/velmora.data']) assert.ok(files.includes(file), file);
+    assert.deepEqual(seen.requests.filter(url => new URL(url).origin !== server.origin), []);
+  });
+
+  test('Space and Enter bring the title to the first text box, pixel for pixel the headless frame', async () => {
+    // The headless runner's keyboard repeats only the last key pressed, so
+    // there Enter ends the title and the box waits for a Space it never gets.
+    const expected = headlessFrame('0 down Space\n0 down Enter\n', 6000);
+    const { page } = await openGame(browser, server.origin);
+    await page.keyboard.down('Space');
+    await page.keyboard.down('Enter');
+    // Space is let go while the box types its text, so the box waits for it.
+    await waitFor('the first text box', async () => same(await canvasPixel(page, ...insideTextBox), textBoxInterior));
+    await page.keyboard.up('Space');
+    let shown;
+    try {
+      await waitFor('the finished box', async () => {
+        shown = await canvasRgb(page);
+        return differingPixels(shown, expected.rgb) === 0;
+      }, 15000, 100);
+    } catch (error) {
+      error.message += `: ${differingPixels(shown, expected.rgb)} pixels differ from the headless frame`;
+      throw error;
+    }
+    await pause(1000);
+    assert.equal(differingPixels(await canvasRgb(page), expected.rgb), 0, 'the waiting box stands still');
+    assert.equal(await page.evaluate(code => velmoraPage.keyState(code), keyCode.Enter), 1);
+    assert.equal(await page.evaluate(code => velmoraPage.keyState(code), keyCode.Space), 0);
+    await page.close();
+  });
+
+  test('held arrow keys walk the hero; a key let go outside the page does not stay held', async () => {
+    const { page } = await openGame(browser, server.origin);
+    await bringToMap(page);
+    const heroCell = () => page.evaluate(() => velmoraPage.heroCell());
+    const walks = [['ArrowRight', 1, 0], ['ArrowDown', 0, 1], ['ArrowLeft', -1, 0], ['ArrowUp', 0, -1]];
+    for (const [key, dx, dy] of walks) {
+      const [column, row] = await heroCell();
+      await page.keyboard.down(key);
+      assert.equal(await page.evaluate(code => velmoraPage.keyState(code), keyCode[key]), 1, key);
+      const [toColumn, toRow] = await waitFor(`a step with ${key}`, async () => {
+        const cell = await heroCell();
+        return cell[0] !== column || cell[1] !== row ? cell : null;
+      }, 5000);
+      await page.keyboard.up(key);
+      assert.deepEqual([toColumn - column, toRow - row], [dx, dy], key);
+      await pause(500);  // the step in progress ends on its cell
+    }
+
+    // Right is held, then the page loses focus, so its keyup goes elsewhere.
+    // Headless chromium keeps every page focused: the blur is dispatched.
+    await page.keyboard.down('ArrowRight');
+    const [column] = await heroCell();
+    await waitFor('a step to the right', async () => (await heroCell())[0] !== column, 5000);
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    assert.equal(await page.evaluate(code => velmoraPage.keyState(code), keyCode.ArrowRight), 0);
+    await pause(500);
+    const stopped = await heroCell();
+    await pause(1000);
+    assert.deepEqual(await heroCell(), stopped, 'the hero stands after the blur');
+    await page.keyboard.up('ArrowRight');
+    await page.close();
+  });
+
+  test('keeps 70 refreshes a second by the page clock, within 1%', async () => {
+    const { page } = await openGame(browser, server.origin);
+    // The fire effect waits for every refresh from half a second after the
+    // switch to mode 13h for about six seconds.
+    await pause(800);
+    const rate = await page.evaluate(async () => {
+      const firstCount = velmoraPage.refreshesWaited(), firstTime = performance.now();
+      await new Promise(resolve => setTimeout(resolve, 5000));
+      return (velmoraPage.refreshesWaited() - firstCount) / ((performance.now() - firstTime) / 1000);
+    });
+    await page.close();
+    assert.ok(Math.abs(rate - 70.086) <= 0.70086, `${rate.toFixed(3)} refreshes a second`);
+  });
+});

@@ -1,0 +1,37 @@
+// Runs the browser tests when everything they need is there, and otherwise
+// says what is missing and exits 77, which ctest reports as skipped.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const skipped = 77;
+
+function onPath(name) {
+  return (process.env.PATH || '').split(path.delimiter).some(dir => {
+    try {
+      fs.accessSync(path.join(dir, name), fs.constants.X_OK);
+      return true;
+    } catch {
+      return false;
+    }
+  });
+}
+
+const site = process.env.VELMORA_WEB_SITE || '';
+const missing = [];
+if (!fs.existsSync(path.join(site, 'velmora.wasm')))
+  missing.push(`no web page in ${site || '(VELMORA_WEB_SITE unset)'}: build it with tools/web/build.sh`);
+if (!onPath('chromium')) missing.push('no chromium on PATH: apt-get install chromium');
+if (!fs.existsSync(path.join(here, 'node_modules', 'playwright-core')))
+  missing.push(`no playwright-core: run npm ci in ${here}`);
+for (const variable of ['VELMORA_HEADLESS', 'VELMORA_DATA_DIR'])
+  if (!process.env[variable] || !fs.existsSync(process.env[variable])) missing.push(`${variable} names nothing`);
+if (missing.length > 0) {
+  console.log('browser tests skipped:\n  ' + missing.join('\n  '));
+  process.exit(skipped);
+}
+
+const run = spawnSync(process.execPath, ['--test', path.join(here, 'page.test.mjs')], { stdio: 'inherit' });
+process.exit(run.status ?? 1);

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Builds the web page into BUILD_ROOT/web/site (BUILD_ROOT defaults to the
+# repository's build/). The data compilers and the asset compiler cannot run
+# as WebAssembly, so a host build in BUILD_ROOT/web-host makes them and the
+# data directory first; the web build then takes both from there.
+set -eu
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+root=${1:-"$repo/build"}
+case $root in /*) ;; *) root="$PWD/$root" ;; esac
+host="$root/web-host"
+web="$root/web"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+# emscripten's JavaScript tools look for acorn here on Debian.
+export NODE_PATH=/usr/share/nodejs
+
+cmake -S "$repo" -B "$host" -DCMAKE_BUILD_TYPE=Release \
+  -DVELMORA_WINDOW=OFF -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
+# Only the tools and the data: velmora_data_items, and velmora_data_<folder>
+# for each folder of data/ with a CMakeLists.txt.
+targets="velmora-assetc velmora_data_items"
+for list in "$repo"/data/*/CMakeLists.txt; do
+  targets="$targets velmora_data_$(basename "$(dirname "$list")")"
+done
+# shellcheck disable=SC2086
+cmake --build "$host" -j"$jobs" --target $targets
+
+cd "$repo"
+cmake --preset web -B "$web" \
+  "-DVELMORA_ASSETC_EXECUTABLE=$host/tools/assetc/velmora-assetc" \
+  "-DVELMORA_WEB_DATA_DIR=$host/data"
+cmake --build "$web" -j"$jobs"
+echo "The page is in $web/site; tools/web/serve.sh serves it."
