@@ -22,6 +22,11 @@ void loadItemDatabase() {
 ItemRecord::ItemRecord(int item)
     : bytes(itemDatabase + (item >= 0 && item < itemRecordCount ? item : 0) * itemRecordBytes) {}
 
+char* itemTextForTextBox(int item) {
+  const int record = item >= 0 && item < itemRecordCount ? item : 0;
+  return reinterpret_cast<char*>(itemDatabase + record * itemRecordBytes + itemField::text);
+}
+
 std::string_view ItemRecord::name() const {
   return fieldText(reinterpret_cast<const char*>(bytes + itemField::name), itemField::nameBytes);
 }

@@ -62,4 +62,8 @@ class ItemRecord {
   const std::uint8_t* bytes;
 };
 
+// The text box breaks a text into lines in place, and the breaks stay: the
+// one writable view of a record, its text field of itemField::textBytes.
+char* itemTextForTextBox(int item);
+
 }  // namespace velmora

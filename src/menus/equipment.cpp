@@ -5,6 +5,7 @@
 
 #include "game/item_database.h"
 #include "game/party.h"
+#include "menus/scrolling_list.h"
 #include "menus/window_layout.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
@@ -33,7 +34,6 @@ constexpr SlotRow slotRows[equipmentRows] = {
 constexpr const char* headings[2] = {"Tobin's Equipment:", "Mireth's Equipment:"};
 
 constexpr int candidateRows = 7;
-constexpr int lastTop = 140;
 constexpr int candidateX = 190, candidateY = 95;
 constexpr int slotCursorX = 30, slotCursorY = 35, slotStep = 10;
 
@@ -87,29 +87,7 @@ int runCandidateList(int lastRow, int x, int y, int rowStep, int start) {
     waitRetrace();
     presentFrame();
     restoreUnderCursor();
-    // Separate tests, as in the items list.
-    if (keyDown(key::up) && selection > 0) {
-      --selection;
-      cursorY = static_cast<std::uint8_t>(cursorY - rowStep);
-      delayMs(100);
-    }
-    if (keyDown(key::up) && selection == 0 && top > 0) {
-      redrawWindow(candidateListWindow);
-      --top;
-      drawCandidatePage(candidateX, candidateY, top);
-      delayMs(100);
-    }
-    if (keyDown(key::down) && selection < lastRow) {
-      ++selection;
-      cursorY = static_cast<std::uint8_t>(cursorY + rowStep);
-      delayMs(100);
-    }
-    if (keyDown(key::down) && selection == lastRow && top < lastTop) {
-      redrawWindow(candidateListWindow);
-      ++top;
-      drawCandidatePage(candidateX, candidateY, top);
-      delayMs(100);
-    }
+    stepScrollingList({candidateListWindow, drawCandidatePage, candidateX, candidateY}, lastRow, rowStep, top);
     if (keyDown(key::esc)) {
       selection = -1;
       break;

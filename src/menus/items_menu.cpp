@@ -3,6 +3,7 @@
 #include "game/item_database.h"
 #include "game/item_effects.h"
 #include "game/party.h"
+#include "menus/scrolling_list.h"
 #include "menus/window_layout.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
@@ -14,7 +15,6 @@ namespace velmora {
 namespace {
 
 constexpr int pageRows = 8;
-constexpr int lastTop = 140;  // rows then reach slot 147, past the last one filled
 
 int listX() { return itemListWindow.x + 10; }
 int listY() { return itemListWindow.y - itemListWindow.height / 2 + 12; }
@@ -76,8 +76,6 @@ void itemList(int lastRow, int x, int y, int rowStep, int start) {
   cursorY = static_cast<std::uint8_t>(y);
   if (start != -1) selection = static_cast<std::int16_t>(start);
   int top = 0;
-  // The four key tests are separate: each sees selection as the one before
-  // left it, so a held arrow can step onto the edge row and scroll in one pass.
   for (;;) {
     saveUnderCursor();
     drawCursor();
@@ -85,28 +83,7 @@ void itemList(int lastRow, int x, int y, int rowStep, int start) {
     waitRetrace();
     presentFrame();
     restoreUnderCursor();
-    if (keyDown(key::up) && selection > 0) {
-      --selection;
-      cursorY = static_cast<std::uint8_t>(cursorY - rowStep);
-      delayMs(100);
-    }
-    if (keyDown(key::up) && selection == 0 && top > 0) {
-      redrawWindow(itemListWindow);
-      --top;
-      drawInventoryPage(listX(), listY(), top);
-      delayMs(100);
-    }
-    if (keyDown(key::down) && selection < lastRow) {
-      ++selection;
-      cursorY = static_cast<std::uint8_t>(cursorY + rowStep);
-      delayMs(100);
-    }
-    if (keyDown(key::down) && selection == lastRow && top < lastTop) {
-      redrawWindow(itemListWindow);
-      ++top;
-      drawInventoryPage(listX(), listY(), top);
-      delayMs(100);
-    }
+    stepScrollingList({itemListWindow, drawInventoryPage, listX(), listY()}, lastRow, rowStep, top);
     if (keyDown(key::esc)) {
       selection = -1;
       break;

@@ -8,6 +8,7 @@
 #include "game/party.h"
 #include "menus/items_menu.h"
 #include "menus/main_menu.h"
+#include "menus/scrolling_list.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
 #include "ui/cursor.h"
@@ -22,7 +23,6 @@ std::int16_t shopStock[shopStockSize];
 namespace {
 
 constexpr int pageRows = 8;
-constexpr int lastTop = 140;
 constexpr int listX = 110, listY = 32, listCursorX = 90;  // itemListWindow x + 10, x - 10
 constexpr int descriptionX = 70, descriptionY = 160;
 constexpr int movedGoldX = 5, movedGoldY = 90;
@@ -136,28 +136,7 @@ void shopListLoop(const ShopScreen& screen, int lastRow, int x, int y, int rowSt
     waitRetrace();
     presentFrame();
     restoreUnderCursor();
-    if (keyDown(key::up) && selection > 0) {
-      cursorY = static_cast<std::uint8_t>(cursorY - rowStep);
-      --selection;
-      delayMs(100);
-    }
-    if (keyDown(key::up) && selection == 0 && top > 0) {
-      redrawWindow(itemListWindow);
-      --top;
-      screen.drawPage(listX, listY, top);
-      delayMs(100);
-    }
-    if (keyDown(key::down) && selection < lastRow) {
-      ++selection;
-      cursorY = static_cast<std::uint8_t>(cursorY + rowStep);
-      delayMs(100);
-    }
-    if (keyDown(key::down) && selection == lastRow && top < lastTop) {
-      redrawWindow(itemListWindow);
-      ++top;
-      screen.drawPage(listX, listY, top);
-      delayMs(100);
-    }
+    stepScrollingList({itemListWindow, screen.drawPage, listX, listY}, lastRow, rowStep, top);
     if (keyDown(key::esc)) break;
     const std::int16_t item = entryAt(screen, top + selection);
     if (keyDown(key::space) && item != 0 && confirm(screen, top, item)) shownRow = notShown;

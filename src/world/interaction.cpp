@@ -6,7 +6,6 @@
 #include "game/item_record.h"
 #include "game/party.h"
 #include "menus/shops.h"
-#include "ui/text.h"
 #include "ui/text_box.h"
 #include "world/exploration.h"
 #include "world/map.h"
@@ -18,8 +17,6 @@ namespace {
 
 constexpr std::uint8_t closedChest = 180, openChest = 181;
 
-std::uint8_t* itemRecord(int item) { return itemDatabase + item * itemRecordBytes; }
-
 void showMessage(const char* format, std::string_view name) {
   char message[64];
   std::snprintf(message, sizeof message, format, static_cast<int>(name.size()), name.data());
@@ -28,7 +25,7 @@ void showMessage(const char* format, std::string_view name) {
 
 // false when the item could not be taken and stays where it lies.
 bool pickUp(int item, const Cell& cell) {
-  const std::string_view name = fieldText(reinterpret_cast<const char*>(itemRecord(item)), itemField::nameBytes);
+  const std::string_view name = ItemRecord(item).name();
   // A full pack leaves the item where it lies instead of losing it.
   if (!addItem(item)) {
     showMessage("Your pack is full. The %.*s stays where it is.", name);
@@ -47,13 +44,13 @@ void interact() {
   const Cell cell = cellInFacing(heroColumn(), heroRow(), party[firstHero].facing);
   const std::uint8_t item = itemAt(cell.column, cell.row);
   if (item == 0) return;
-  std::uint8_t* record = itemRecord(item);
-  if (readInt16(record + itemField::pickUp) != 0) {
+  const ItemRecord record(item);
+  if (record.pickUp() != 0) {
     if (!pickUp(item, cell)) return;  // nor does a chest open on an item left inside
-  } else if (record[itemField::shopNumber] != 0) {
-    visitShop(record[itemField::shopNumber]);
+  } else if (record.shopNumber() != 0) {
+    visitShop(record.shopNumber());
   } else {
-    textBox(reinterpret_cast<char*>(record + itemField::text), itemField::textBytes);
+    textBox(itemTextForTextBox(item), itemField::textBytes);
   }
   const std::size_t at = cellIndex(cell.column, cell.row);
   if (groundLayer[at] == closedChest) {
