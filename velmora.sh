@@ -6,17 +6,22 @@ set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
 
+# What building and playing need.
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libcsv-dev libpugixml-dev
-  python3-pil
+  libsdl2-dev libpng-dev zlib1g-dev libgif-dev libcsv-dev libpugixml-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
+)
+# What the tests need besides: the real window's end-to-end test, the web page
+# and its tests in a real browser.
+test_packages=(
+  xvfb xdotool imagemagick
+  emscripten chromium nodejs
 )
 
 install_missing() {
   local missing=()
-  for package in "${packages[@]}"; do
+  for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -44,16 +49,27 @@ build() {
 command=${1:-}
 case "$command" in
   play)
-    install_missing
+    install_missing "${packages[@]}"
     build release
     # The game reads its data files from the current directory.
     cd "$root/build/release/data"
     exec "$root/build/release/src/velmora"
     ;;
   test)
-    install_missing
+    # Some machines carry a Node.js whose own package brings npm along.
+    if command -v npm >/dev/null 2>&1; then
+      install_missing "${packages[@]}" "${test_packages[@]}"
+    else
+      install_missing "${packages[@]}" "${test_packages[@]}" npm
+    fi
     build release
+    # The web page, and the browser driver its tests use (from the npm registry).
+    tools/web/build.sh >/dev/null
+    (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
     ctest --preset release -j "$(nproc)"
+    # Everything again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    build debug
+    ctest --preset debug -j "$(nproc)" -E '^browser$'
     ;;
   *)
     echo "usage: ./velmora.sh play | test" >&2
