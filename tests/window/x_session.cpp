@@ -31,6 +31,12 @@ bool viewable(Display* display, Window window) {
   return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+// The game opens and closes windows of its own while it starts (SDL probes the
+// renderer), so a window listed a moment ago may be gone when it is asked for
+// its name: that is no error for the search, which would otherwise end the
+// test process.
+int ignoreVanishedWindows(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 XSession::~XSession() {
@@ -83,19 +89,22 @@ bool XSession::start(int firstDisplay, const std::string& screen, std::string& w
 unsigned long XSession::findWindow(const std::string& title, std::chrono::milliseconds timeout) {
   Display* display = asDisplay(connection);
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  do {
+  const XErrorHandler previous = XSetErrorHandler(ignoreVanishedWindows);
+  Window found = 0;
+  for (;;) {
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
-    Window found = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
       for (unsigned int i = 0; i < count && found == 0; ++i)
         if (titled(display, children[i], title) && viewable(display, children[i])) found = children[i];
       if (children != nullptr) XFree(children);
     }
-    if (found != 0) return found;
+    if (found != 0 || std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return 0;
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
 }
 
 bool XSession::sendDeleteWindow(unsigned long window) {
