@@ -44,9 +44,18 @@ static std::string quoted(const std::string& word) {
 ProgramRun runHeadless(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
   const auto out = folder / ".stdout";
   const auto err = folder / ".stderr";
-  std::string command = "cd " + quoted(folder.string()) + " && " + quoted(VELMORA_HEADLESS);
-  for (const auto& argument : arguments) command += " " + quoted(argument);
-  command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+  std::string command = "cd ";
+  command += quoted(folder.string());
+  command += " && ";
+  command += quoted(VELMORA_HEADLESS);
+  for (const auto& argument : arguments) {
+    command += ' ';
+    command += quoted(argument);
+  }
+  command += " >";
+  command += quoted(out.string());
+  command += " 2>";
+  command += quoted(err.string());
   const int raw = std::system(command.c_str());
   ProgramRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -28,7 +28,11 @@ class TextBox : public testing::ScreenTest {
   // n lines of "Line k" text broken where the box would break them.
   static std::string linesOf(int n) {
     std::string text;
-    for (int i = 0; i < n; ++i) text += (i ? "`" : "") + std::string("Line ") + std::to_string(i);
+    for (int i = 0; i < n; ++i) {
+      if (i) text += '`';
+      text += "Line ";
+      text += std::to_string(i);
+    }
     return text;
   }
   static int typed(const std::string& text) {
@@ -83,7 +87,7 @@ TEST_P(TextBoxPaging, WaitsAfterEachGroupOfFourLinesAndAtTheEnd) {
   auto presentsThrough = [&](int shownLines) {
     const int firstPage = typed(linesOf(std::min(shownLines, 4)));
     int count = 15 + firstPage + 1;
-    for (int line = 4; line < shownLines; ++line) count += 13 + typed("Line " + std::to_string(line));
+    for (int line = 4; line < shownLines; ++line) count += 13 + typed(std::string("Line ").append(std::to_string(line)));
     return count;
   };
   std::vector<int> expected;

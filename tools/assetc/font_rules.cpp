@@ -92,7 +92,14 @@ std::string wrongHeight(const GlyphMetrics& glyph, const std::string& required) 
 
 bool isInk(const IndexedImage& cell, int x, int y) { return cell.at(x, y) != 0; }
 
-std::string pointText(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+std::string pointText(int x, int y) {
+  std::string text = "(";
+  text += std::to_string(x);
+  text += ',';
+  text += std::to_string(y);
+  text += ')';
+  return text;
+}
 
 std::optional<std::string> blankInkFault(const IndexedImage& cell, const GlyphMetrics& glyph) {
     for (int y = 0; y < cell.height; ++y) {
