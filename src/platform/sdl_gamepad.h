@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl_held_keys.h"
+#include "platform/held_keys.h"
 
 namespace velmora {
 

@@ -31,7 +31,7 @@
 #include "platform/frame_buffers.h"
 #include "platform/machine.h"
 #include "platform/sdl_gamepad.h"
-#include "platform/sdl_held_keys.h"
+#include "platform/held_keys.h"
 
 namespace velmora {
 

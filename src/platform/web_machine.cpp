@@ -10,7 +10,6 @@
 #include "app/program.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
-#include "platform/scancodes.h"
 
 // The page's script (web/velmora_page.js) puts these on Module.
 // clang-format off
@@ -104,12 +103,17 @@ void WebMachine::consoleWrite(const char* text, std::size_t length) {
   pageConsoleWrite(text, static_cast<int>(length));
 }
 
+void WebMachine::deliverToKeyboard(std::uint8_t byte) {
+  // Before the game's handler is installed the bytes go to the system's one.
+  if (keyboardInstalled()) keyboardInterrupt(byte);
+}
+
 void WebMachine::keyEvent(std::uint8_t code, bool pressed) {
-  // A repeated press is sent again, as a keyboard's typematic does.
-  held[code] = pressed;
-  if (!keyboardInstalled()) return;
-  const ScancodeBytes bytes = pressed ? pressBytes(code) : releaseBytes(code);
-  for (int i = 0; i < bytes.count; ++i) keyboardInterrupt(bytes.bytes[i]);
+  if (pressed) {
+    keys.press(code, KeySource::keyboard);
+  } else {
+    keys.release(code, KeySource::keyboard);
+  }
 }
 
 void WebMachine::pausePressed() {
@@ -118,10 +122,7 @@ void WebMachine::pausePressed() {
   for (std::uint8_t byte : {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) keyboardInterrupt(byte);
 }
 
-void WebMachine::releaseAllKeys() {
-  for (int code = 1; code < 256; ++code)
-    if (held[code]) keyEvent(static_cast<std::uint8_t>(code), false);
-}
+void WebMachine::releaseAllKeys() { keys.releaseAll(); }
 
 bool WebMachine::renderFrame() {
   if (mode != DisplayMode::mode13h || shownChanges == displayChanges) return false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/frame_buffers.h"
+#include "platform/held_keys.h"
 #include "platform/machine.h"
 
 namespace velmora {
@@ -43,6 +44,7 @@ class WebMachine final : public Machine {
   std::uint32_t refreshesWaited() const { return waitsDone; }
 
  private:
+  static void deliverToKeyboard(std::uint8_t byte);
   double refreshStartMs(std::int64_t refresh) const;
   void sleepUntil(double deadlineMs);
   void sleepFor(unsigned milliseconds);
@@ -55,7 +57,7 @@ class WebMachine final : public Machine {
   int pollsWithoutWait = 0;
   std::uint32_t displayChanges = 1;
   std::uint32_t shownChanges = 0;
-  bool held[256] = {};
+  HeldKeys keys{deliverToKeyboard};
   std::uint32_t pixels[screenBytes] = {};  // RGBA bytes, as a canvas takes them
 };
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_held_keys.h"
+#include "platform/held_keys.h"
 
 #include "platform/scancodes.h"
 
