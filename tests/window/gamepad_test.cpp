@@ -8,7 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/scancodes.h"
 #include "platform/sdl_gamepad.h"
-#include "platform/sdl_held_keys.h"
+#include "platform/held_keys.h"
 
 namespace velmora {
 namespace {
