@@ -76,7 +76,7 @@ void shutDown() {
   setDrawTarget(nullptr);
 }
 
-void fatalMissingFile(const char* message) {
+void fatalExit(const char* message) {
   shutDown();
   consolePrint(message);
   endProcess(fatalStatus);

@@ -10,8 +10,9 @@ int runMainSequence();
 void startUp();
 void shutDown();
 
-// A data file can't be opened: shut down, print the message, end the process.
-[[noreturn]] void fatalMissingFile(const char* message);
+// A data file can't be opened or can't be played: shut down, print the
+// message, end the process.
+[[noreturn]] void fatalExit(const char* message);
 
 // The closing banner, printed in text mode after a normal end.
 void printClosingBanner();

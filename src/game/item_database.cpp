@@ -12,7 +12,7 @@ std::uint8_t itemDatabase[itemDatabaseBytes];
 
 void loadItemDatabase() {
   std::FILE* file = std::fopen("items.dat", "rb");
-  if (file == nullptr) fatalMissingFile("Couldn't open file!\n\n");
+  if (file == nullptr) fatalExit("Couldn't open file!\n\n");
   // One read; a short file leaves the rest as it was, zero from program load.
   const std::size_t got = std::fread(itemDatabase, 1, itemDatabaseBytes, file);
   (void)got;

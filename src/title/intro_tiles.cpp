@@ -10,7 +10,7 @@ namespace velmora {
 
 void loadIntroTiles() {
   std::FILE* file = std::fopen("intro.tdx", "rb");
-  if (file == nullptr) fatalMissingFile("Files are missing!!\n");
+  if (file == nullptr) fatalExit("Files are missing!!\n");
   // A short file leaves the rest of the tiles as they were.
   for (int tile = 0; tile < introTileCount; ++tile)
     if (std::fread(tileGraphics + tile * tileBytes, 1, tileBytes, file) < tileBytes) break;

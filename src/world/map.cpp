@@ -57,7 +57,7 @@ char loadedName[exitNameBytes] = "";
 
 void loadMap(const char* fileName) {
   std::FILE* file = isPlainFileName(fileName) ? std::fopen(fileName, "rb") : nullptr;
-  if (file == nullptr) fatalMissingFile("Couldn't open file!\n\n");
+  if (file == nullptr) fatalExit("Couldn't open file!\n\n");
   // A short file leaves the rest of every block as it was.
   for (const Block& block : mapBlocks)
     if (std::fread(block.array, 1, block.bytes, file) != block.bytes) break;

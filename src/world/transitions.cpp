@@ -23,7 +23,7 @@ void checkExit() {
     char fault[96];
     std::snprintf(fault, sizeof fault, "%s: exit %d leads to column %d, row %d, outside the 240 x 200 map\n",
                   currentMapFile(), exit, column, row);
-    fatalMissingFile(fault);
+    fatalExit(fault);
   }
   fadeToBlackFast();
   waitRetrace();
