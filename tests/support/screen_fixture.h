@@ -14,14 +14,17 @@
 
 namespace velmora::testing {
 
+// The fixed windows live for the whole process, as they do in the game: made
+// once, whichever fixture asks first.
+inline bool ensureFixedWindows() {
+  static const bool made = createFixedWindows();
+  return made;
+}
+
 class ScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool windowsMade = false;
-    if (!windowsMade) {
-      ASSERT_TRUE(createFixedWindows());
-    }
-    windowsMade = true;
+    ASSERT_TRUE(ensureFixedWindows());
     screen.assign(vscreenBytes, 0);
     for (std::size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<std::uint8_t>(1 + (i * 7 + i / 320) % 97);
     VSCREEN = screen.data();

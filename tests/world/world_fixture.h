@@ -18,6 +18,7 @@
 #include "support/map_file.h"
 #include "support/recording_machine.h"
 #include "support/run_program.h"
+#include "support/screen_fixture.h"
 #include "ui/windows.h"
 #include "world/map.h"
 #include "world/view.h"
@@ -27,11 +28,7 @@ namespace velmora::testing {
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool windowsMade = false;
-    if (!windowsMade) {
-      ASSERT_TRUE(createFixedWindows());
-    }
-    windowsMade = true;
+    ASSERT_TRUE(ensureFixedWindows());
     // Through the machine, as start-up does, so that a fatal exit's shut-down
     // can release them.
     VSCREEN = static_cast<std::uint8_t*>(machine.allocate(vscreenBytes));
