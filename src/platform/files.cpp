@@ -1,0 +1,187 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace velmora::files {
+namespace {
+
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a directory";
+  if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
+  if (S_ISCHR(mode)) return "is a character device, not a regular file";
+  if (S_ISBLK(mode)) return "is a block device, not a regular file";
+  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+  return "is not a regular file";
+}
+
+// Why `path` could not be opened: a dangling link says so rather than
+// "no such file", since the name plainly exists.
+std::string openFault(const char* path, int error) {
+  struct stat link;
+  if (error == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) return "is a dangling link";
+  if (error == ENOENT) return "no such file";
+  return std::strerror(error);
+}
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+mode_t creationMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
+}  // namespace
+
+std::FILE* openForReading(const char* path, std::string& fault) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    fault = openFault(path, errno);
+    return nullptr;
+  }
+  struct stat status;
+  const bool statted = ::fstat(fd, &status) == 0;
+  if (!statted || !S_ISREG(status.st_mode)) {
+    fault = statted ? kindOf(status.st_mode) : std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    fault = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
+bool readFile(const std::string& path, std::string& bytes, std::string& error) {
+  std::string fault;
+  std::FILE* file = openForReading(path.c_str(), fault);
+  if (file == nullptr) {
+    error = path + ": " + fault;
+    return false;
+  }
+  bytes.clear();
+  char block[65536];
+  std::size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed) {
+    error = path + ": cannot be read: " + std::strerror(readError);
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::open(const std::string& path, std::string& error) {
+  discard();
+  struct stat status;
+  if (path.empty()) {
+    error = "(empty path): not a file name";
+    return false;
+  }
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    error = path + ": " + kindOf(status.st_mode);
+    return false;
+  }
+  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  std::string pattern = directoryOf(path) + "/." + name + ".XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = path + ": cannot be written: " + std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, creationMode());
+  stream_ = ::fdopen(fd, "wb");
+  if (stream_ == nullptr) {
+    error = path + ": cannot be written: " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    return false;
+  }
+  path_ = path;
+  temporary_ = pattern;
+  writeError_ = 0;
+  return true;
+}
+
+void OutputFile::write(const void* bytes, std::size_t length) {
+  if (stream_ == nullptr || length == 0) return;
+  errno = 0;
+  if (std::fwrite(bytes, 1, length, stream_) != length && writeError_ == 0)
+    writeError_ = errno != 0 ? errno : EIO;
+}
+
+bool OutputFile::commit(std::string& error) {
+  if (stream_ == nullptr) {
+    error = (path_.empty() ? std::string("output") : path_) + ": was not opened";
+    return false;
+  }
+  errno = 0;
+  const bool flushed = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
+  int fault = writeError_ != 0 ? writeError_ : errno;
+  const bool closed = std::fclose(stream_) == 0;
+  if (flushed && !closed) fault = errno;
+  stream_ = nullptr;
+  if (!flushed || !closed) {
+    error = path_ + ": cannot be written: " + std::strerror(fault != 0 ? fault : EIO);
+    discard();
+    return false;
+  }
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    error = path_ + ": cannot be written: " + std::strerror(errno);
+    discard();
+    return false;
+  }
+  temporary_.clear();
+  path_.clear();
+  return true;
+}
+
+void OutputFile::discard() {
+  if (stream_ != nullptr) std::fclose(stream_);
+  stream_ = nullptr;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  path_.clear();
+}
+
+bool writeFile(const std::string& path, const void* bytes, std::size_t length, std::string& error) {
+  OutputFile out;
+  if (!out.open(path, error)) return false;
+  out.write(bytes, length);
+  return out.commit(error);
+}
+
+void guardStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace velmora::files
