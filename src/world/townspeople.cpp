@@ -120,8 +120,8 @@ void drawTownspeople() {
       const std::uint8_t number = townspersonAt(viewX + tileColumn, viewY + tileRow);
       if (number == 0 || number == reservedCell || number >= townspeopleCount) continue;
       const std::uint8_t* record = townspersonRecord(number);
-      drawTownsperson(16 * tileColumn + field16(record, f::offsetX), 16 * tileRow + field16(record, f::offsetY) - 3,
-                      record);
+      drawTownsperson(16 * tileColumn + field16(record, f::offsetX),
+                      16 * tileRow + field16(record, f::offsetY) - 3, record);
     }
 }
 

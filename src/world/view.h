@@ -22,11 +22,16 @@ struct Cell {
 };
 inline Cell cellInFacing(int column, int row, int facing) {
   switch (facing) {
-    case 0: return {column + 1, row};
-    case 2: return {column - 1, row};
-    case 4: return {column, row + 1};
-    case 6: return {column, row - 1};
-    default: return {column, row};
+    case 0:
+      return {column + 1, row};
+    case 2:
+      return {column - 1, row};
+    case 4:
+      return {column, row + 1};
+    case 6:
+      return {column, row - 1};
+    default:
+      return {column, row};
   }
 }
 

@@ -1,4 +1,6 @@
 // Text in the small font: advances, the shadow, blocks and line breaking.
+#include "ui/text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "assets/assets.h"
 #include "support/screen_fixture.h"
-#include "ui/text.h"
 
 namespace velmora {
 namespace {
@@ -18,7 +19,7 @@ TEST(TextAdvance, SumsWidthPlusOne) {
   EXPECT_EQ(textAdvance("Gold:"), 7 + 7 + 4 + 7 + 4);
   EXPECT_EQ(textAdvance(" "), 5);
   EXPECT_EQ(textAdvance("ABCDGH"), 6 * 7);  // all six pixels wide
-  EXPECT_EQ(textAdvance("\x01\xC8"), 10);  // no glyph: advances like a space
+  EXPECT_EQ(textAdvance("\x01\xC8"), 10);   // no glyph: advances like a space
 }
 
 // Columns of the rows from y to y + 8 that hold white ink.
@@ -55,7 +56,8 @@ TEST_F(TextDrawing, GlyphInkIsWhiteWithAShadowOnlyBelowIt) {
     for (int x = 95; x < 110; ++x) {
       const int gx = x - 100, gy = y - 60;
       const bool inkHere = gx >= 0 && gx < width && gy >= 0 && gy < height && ink[gy * width + gx];
-      const bool inkAbove = gx >= 0 && gx < width && gy - 1 >= 0 && gy - 1 < height && ink[(gy - 1) * width + gx];
+      const bool inkAbove =
+          gx >= 0 && gx < width && gy - 1 >= 0 && gy - 1 < height && ink[(gy - 1) * width + gx];
       const std::uint8_t expected = inkHere ? 255 : inkAbove ? 0 : before[y * 320 + x];
       ASSERT_EQ(at(x, y), expected) << "x " << x << " y " << y;
     }
@@ -124,16 +126,14 @@ const std::string longWord(30, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BreakLines,
-    ::testing::Values(
-        BreakCase{"Short", "Hello there", 1, ""},
-        BreakCase{"Empty", "", 1, ""},
-        BreakCase{"TrailingBackquoteNotCounted", "Hello`", 1, ""},
-        BreakCase{"ExistingBackquotesCount", "One`Two`Three", 3, ""},
-        BreakCase{"AtTheLastSpace",
-                  "Space to interact with things. Tab for main menu. Esc to exit game.", 3,
-                  "Space to interact with things.`Tab for main menu. Esc to exit`game."},
-        BreakCase{"LongWordBrokenInside", longWord + " end", 2,
-                  std::string(28, 'A') + "`" + std::string(2, 'A') + " end"}),
+    ::testing::Values(BreakCase{"Short", "Hello there", 1, ""}, BreakCase{"Empty", "", 1, ""},
+                      BreakCase{"TrailingBackquoteNotCounted", "Hello`", 1, ""},
+                      BreakCase{"ExistingBackquotesCount", "One`Two`Three", 3, ""},
+                      BreakCase{"AtTheLastSpace",
+                                "Space to interact with things. Tab for main menu. Esc to exit game.", 3,
+                                "Space to interact with things.`Tab for main menu. Esc to exit`game."},
+                      BreakCase{"LongWordBrokenInside", longWord + " end", 2,
+                                std::string(28, 'A') + "`" + std::string(2, 'A') + " end"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BreakLinesBounds, NeverReadsOrWritesPastItsBuffer) {

@@ -1,8 +1,9 @@
 // Townspeople: the random walk's decisions, the step, drawing and talking.
+#include "world/townspeople.h"
+
 #include <gtest/gtest.h>
 
 #include "world/map_drawing.h"
-#include "world/townspeople.h"
 #include "world/world_fixture.h"
 
 namespace velmora {
@@ -27,9 +28,9 @@ class Townspeople : public testing::WorldTest {
 
 struct WalkCase {
   const char* name;
-  int choice;                          // the first random value % 7
-  std::vector<std::pair<int, int>> walls;  // blocking cells around (30, 20)
-  std::vector<std::pair<int, int>> others; // other townspeople
+  int choice;                               // the first random value % 7
+  std::vector<std::pair<int, int>> walls;   // blocking cells around (30, 20)
+  std::vector<std::pair<int, int>> others;  // other townspeople
   std::pair<int, int> hero;
   int facingAfter;
   std::pair<int, int> cellAfterStep;
@@ -41,7 +42,8 @@ TEST_P(TownspersonWalk, DecidesAndFinishesItsStepAsTheRulesSay) {
   const WalkCase& c = GetParam();
   for (auto [wallColumn, wallRow] : c.walls) map.setGround(wallColumn, wallRow, 2);
   int number = 2;
-  for (auto [otherColumn, otherRow] : c.others) map.addTownsperson({number++, otherColumn, otherRow, "", 1, 4, true});
+  for (auto [otherColumn, otherRow] : c.others)
+    map.addTownsperson({number++, otherColumn, otherRow, "", 1, 4, true});
   loadWith({1, 30, 20, "Hi"});
   standAt(c.hero.first, c.hero.second);
   seedRandom(testing::seedForChoice(c.choice));
@@ -54,8 +56,7 @@ TEST_P(TownspersonWalk, DecidesAndFinishesItsStepAsTheRulesSay) {
   EXPECT_EQ(person(1)[f::walking], 0);
   EXPECT_EQ(readInt16(person(1) + f::offsetX), 0);
   // Nobody else was lost from the layer.
-  for (int other = 2; other < number; ++other)
-    EXPECT_EQ(townspersonAt(column(other), row(other)), other);
+  for (int other = 2; other < number; ++other) EXPECT_EQ(townspersonAt(column(other), row(other)), other);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WalkCase{"HeroInTheWayTurnsItsBack", 0, {}, {}, {31, 20}, 2, {30, 20}},
         WalkCase{"RightClosedLeftOpenWalksLeft", 0, {{31, 20}}, {}, {50, 50}, 2, {29, 20}},
-        WalkCase{"BoxedInEndsFacingDown", 0, {{31, 20}, {29, 20}, {30, 19}, {30, 21}}, {}, {50, 50}, 4, {30, 20}},
+        WalkCase{
+            "BoxedInEndsFacingDown", 0, {{31, 20}, {29, 20}, {30, 19}, {30, 21}}, {}, {50, 50}, 4, {30, 20}},
         WalkCase{"DownOnlyTriesDown", 3, {}, {}, {50, 50}, 4, {30, 21}},
         WalkCase{"NoStepOnFourToSix", 5, {}, {}, {50, 50}, 4, {30, 20}},
         WalkCase{"AnotherTownspersonClosesTheCell", 0, {}, {{31, 20}}, {50, 50}, 2, {29, 20}},
@@ -132,9 +134,9 @@ TEST_F(Townspeople, RecordsThatDisagreeWithTheLayerAreLeftAlone) {
 
 TEST_F(Townspeople, DrawingLeavesOutRowZeroColumnTwentyOneAndRecordZero) {
   map.setTileSolid(1, 10);
-  map.addTownsperson({1, 13, 8, "Top-left tile"});     // tile (0, 0): y = -3
-  map.addTownsperson({2, 34, 12, "Tile column 21"});  // x = 336
-  map.addTownsperson({3, 20, 12, "In view"});         // tile (7, 4)
+  map.addTownsperson({1, 13, 8, "Top-left tile"});      // tile (0, 0): y = -3
+  map.addTownsperson({2, 34, 12, "Tile column 21"});    // x = 336
+  map.addTownsperson({3, 20, 12, "In view"});           // tile (7, 4)
   map.bytes()[testing::MapFile::recordsAt + 2017] = 1;  // record 0 looks valid and stands in view
   map.bytes()[testing::MapFile::recordsAt + 2008] = 22;
   map.bytes()[testing::MapFile::recordsAt + 2010] = 12;
@@ -162,8 +164,8 @@ TEST_F(Townspeople, TalkingTurnsToTheHeroAndBackButNotInMidStep) {
   machine.onPresent = [&](testing::RecordingMachine&) { facingAtPresents.push_back(person(1)[f::facing]); };
   talkToTownsperson();
   ASSERT_GE(facingAtPresents.size(), 3u);
-  EXPECT_EQ(facingAtPresents.front(), 2);  // turned to face the hero while the box shows
-  EXPECT_EQ(facingAtPresents.back(), 4);   // and back for the last redraw
+  EXPECT_EQ(facingAtPresents.front(), 2);   // turned to face the hero while the box shows
+  EXPECT_EQ(facingAtPresents.back(), 4);    // and back for the last redraw
   EXPECT_EQ(person(1)[f::stepCounter], 0);  // nothing advanced during the talk
   const int presents = machine.presents;
   writeInt16(person(1) + f::offsetX, 3);
