@@ -15,6 +15,20 @@ struct Direction {
   int dColumn, dRow;
 };
 
+// The cell a step is entering, from its first frame to its last. The guard
+// also clears it when a fatal exit ends the program in the middle of a step.
+struct StepUnderWay {
+  bool stepping = false;
+  Cell target{};
+} heroStep;
+
+struct EnteringCell {
+  explicit EnteringCell(Cell target) { heroStep = {true, target}; }
+  ~EnteringCell() { heroStep = {}; }
+  EnteringCell(const EnteringCell&) = delete;
+  EnteringCell& operator=(const EnteringCell&) = delete;
+};
+
 void step(Direction direction) {
   const int column = heroColumn() + direction.dColumn, row = heroRow() + direction.dRow;
   // The target is tested once, before the step.
@@ -23,6 +37,7 @@ void step(Direction direction) {
     drawMapFrame(true, 0, 0);
     return;
   }
+  const EnteringCell entering({column, row});
   for (int offset = 0; offset <= 16; offset += stepSize) {
     heroX = static_cast<std::int16_t>(heroX + stepSize * direction.dColumn);
     heroY = static_cast<std::int16_t>(heroY + stepSize * direction.dRow);
@@ -34,6 +49,10 @@ void step(Direction direction) {
 }
 
 }  // namespace
+
+bool heroEntering(int column, int row) {
+  return heroStep.stepping && heroStep.target.column == column && heroStep.target.row == row;
+}
 
 void stepRight() { step({1, 0}); }
 void stepLeft() { step({-1, 0}); }

@@ -26,10 +26,12 @@ void setField16(std::uint8_t* record, int offset, int value) {
 constexpr std::uint8_t tryOrder[4] = {0, 2, 6, 4};
 
 // A target is open when its ground does not block, nobody stands in it or has
-// reserved it, and the hero is not there: walking into someone would lose them.
+// reserved it, and the hero is neither there nor stepping into it: walking
+// into someone would lose them.
 bool openTarget(int column, int row) {
   if (groundBlocks(column, row)) return false;
   if (townspersonAt(column, row) != 0) return false;
+  if (heroEntering(column, row)) return false;
   return !(column == heroColumn() && row == heroRow());
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "world/exploration.h"
 #include "world/map_drawing.h"
 #include "world/world_fixture.h"
 
@@ -70,6 +71,48 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"NoStepOnFourToSix", 5, {}, {}, {50, 50}, 4, {30, 20}},
         WalkCase{"AnotherTownspersonClosesTheCell", 0, {}, {{31, 20}}, {50, 50}, 2, {29, 20}},
         WalkCase{"TheHerosCellIsClosedBeyondTheFirstChoice", 0, {{31, 20}}, {}, {29, 20}, 6, {30, 19}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The hero two cells from a townsperson steps towards it; on the step's first
+// frame the townsperson decides, with a first choice aimed at the cell the hero
+// is entering. That cell is taken from the moment the step begins.
+struct MidStepCase {
+  const char* name;
+  void (*step)();
+  std::pair<int, int> entering;  // the hero steps from (20, 15) into this cell
+  std::pair<int, int> person;
+  int choice;
+  int facingAfter;
+  std::pair<int, int> cellAfter;
+};
+
+class TownspersonBesideAStep : public Townspeople, public ::testing::WithParamInterface<MidStepCase> {};
+
+TEST_P(TownspersonBesideAStep, NeverWalksIntoTheCellTheHeroIsEntering) {
+  const MidStepCase& c = GetParam();
+  loadWith({1, c.person.first, c.person.second, "Hi"});
+  standAt(20, 15);
+  stepSize = 1;
+  townspeopleTick = 2;  // the step's first frame advances them
+  seedRandom(testing::seedForChoice(c.choice));
+  c.step();
+  ASSERT_EQ(heroColumn(), c.entering.first);
+  ASSERT_EQ(heroRow(), c.entering.second);
+  EXPECT_EQ(person(1)[f::facing], c.facingAfter);
+  EXPECT_EQ(townspersonAt(c.entering.first, c.entering.second), 0);
+  advance(1, 16 - person(1)[f::stepCounter]);  // to the end of its own step
+  EXPECT_EQ(column(1), c.cellAfter.first);
+  EXPECT_EQ(row(1), c.cellAfter.second);
+  EXPECT_EQ(townspersonAt(c.cellAfter.first, c.cellAfter.second), 1);
+  EXPECT_EQ(townspersonAt(c.entering.first, c.entering.second), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TownspersonBesideAStep,
+    ::testing::Values(MidStepCase{"Right", stepRight, {21, 15}, {22, 15}, 1, 6, {22, 14}},
+                      MidStepCase{"Left", stepLeft, {19, 15}, {18, 15}, 0, 2, {17, 15}},
+                      MidStepCase{"Down", stepDown, {20, 16}, {20, 17}, 2, 4, {20, 18}},
+                      MidStepCase{"Up", stepUp, {20, 14}, {20, 13}, 3, 4, {20, 13}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Townspeople, AWalkingTownspersonReservesItsTargetUntilTheStepEnds) {
