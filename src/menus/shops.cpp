@@ -26,7 +26,7 @@ constexpr int pageRows = 8;
 constexpr int listX = 110, listY = 32, listCursorX = 90;  // itemListWindow x + 10, x - 10
 constexpr int descriptionX = 70, descriptionY = 160;
 constexpr int movedGoldX = 5, movedGoldY = 90;
-constexpr int notShown = -2;  // no row is -2, so the next pass draws price and name
+constexpr int notShown = -1;  // no entry is -1, so the next pass draws price and name
 
 // What differs between buying and selling.
 struct ShopScreen {
@@ -107,7 +107,7 @@ void shopListLoop(const ShopScreen& screen, int lastRow, int x, int y, int rowSt
   cursorX = static_cast<std::uint8_t>(x);
   cursorY = static_cast<std::uint8_t>(y);
   int top = 0;
-  int shownRow = notShown;
+  int shownEntry = notShown;
   // The gold window moves beside the list while the screen runs.
   const std::int16_t goldX = goldWindow.x, goldY = goldWindow.y;
   goldWindow.x = movedGoldX;
@@ -124,11 +124,12 @@ void shopListLoop(const ShopScreen& screen, int lastRow, int x, int y, int rowSt
   drawGold(movedGoldX + 10, movedGoldY);
 
   for (;;) {
-    // Price and name follow the row under the cursor, not the entry: scrolling
-    // on the top or bottom row leaves them as they were.
-    if (selection != shownRow) {
-      shownRow = selection;
-      drawPriceAndName(screen, entryAt(screen, top + selection));
+    // Price and name follow the entry under the cursor, which a scroll on the
+    // top or bottom row changes under an unmoved cursor: the price shown is
+    // the price paid.
+    if (top + selection != shownEntry) {
+      shownEntry = top + selection;
+      drawPriceAndName(screen, entryAt(screen, shownEntry));
     }
     saveUnderCursor();
     drawCursor();
@@ -139,7 +140,7 @@ void shopListLoop(const ShopScreen& screen, int lastRow, int x, int y, int rowSt
     stepScrollingList({itemListWindow, screen.drawPage, listX, listY}, lastRow, rowStep, top);
     if (keyDown(key::esc)) break;
     const std::int16_t item = entryAt(screen, top + selection);
-    if (keyDown(key::space) && item != 0 && confirm(screen, top, item)) shownRow = notShown;
+    if (keyDown(key::space) && item != 0 && confirm(screen, top, item)) shownEntry = notShown;
   }
 
   selection = -1;

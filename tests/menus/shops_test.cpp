@@ -57,6 +57,18 @@ class Shops : public testing::MenuTest {
     return text.substr(0, text.find('`'));
   }
 
+  // Space on the sell list, whose name and price windows show the entry that
+  // Space sells.
+  static Press sellsTheSwordFor90(const std::string& snapshot) {
+    return {.keys = {key::space},
+            .check =
+                [] {
+                  EXPECT_EQ(textOnScreen(230, 25), "Short Sword");
+                  EXPECT_EQ(textOnScreen(230, 50), "Price: 90");
+                },
+            .snapshot = snapshot};
+  }
+
   static std::map<int, int> carried() {
     std::map<int, int> filled;
     for (int slot = 0; slot < inventorySlots; ++slot)
@@ -70,6 +82,14 @@ void fillPack() {
 }
 
 Press onList(std::function<void()> check) { return {.keys = {key::space}, .check = std::move(check)}; }
+
+std::vector<Press> join(std::initializer_list<std::vector<Press>> parts) {
+  std::vector<Press> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::vector<Press> times(int count, const Press& press) { return std::vector<Press>(count, press); }
 
 TEST_F(Shops, BuyingAndSelling) {
   const struct {
@@ -167,6 +187,29 @@ TEST_F(Shops, BuyingAndSelling) {
        {down(), space(), down(), down(), space(), space(), esc()},
        27650 + 3,
        {{0, ring}}},
+      // Scrolling on the bottom or top row brings another entry under the
+      // unmoved cursor; the windows follow it.
+      {"a scroll down shows the entry now on the bottom row",
+       [] {
+         inventory[7] = tonic;
+         inventory[8] = 4;
+       },
+       join({{down(), space()},
+             times(8, down()),
+             {sellsTheSwordFor90("velmora_shop_scrolled_down.png"), space(), esc()}}),
+       27650 + 90,
+       {{7, tonic}}},
+      {"a scroll up shows the entry now on the top row",
+       [] {
+         inventory[1] = 4;
+         inventory[2] = tonic;
+       },
+       join({{down(), space()},
+             times(9, down()),
+             times(8, testing::up()),
+             {sellsTheSwordFor90("velmora_shop_scrolled_up.png"), space(), esc()}}),
+       27650 + 90,
+       {{2, tonic}}},
       {"Exit goes straight to the farewell", [] {}, {down(), down(), space()}, 27650, {}},
   };
   for (const auto& c : cases) {
