@@ -78,6 +78,10 @@ bool carryOut(const ShopScreen& screen, int entry, int item) {
 bool confirm(const ShopScreen& screen, int top, int item) {
   const std::uint8_t savedX = cursorX, savedY = cursorY;
   const std::int16_t row = selection;
+  // Saved now rather than with the list: the question window's area takes in
+  // the price window's bottom row, which its closing must put back.
+  saveWindowBackground(confirmQuestionWindow);
+  saveWindowBackground(confirmChoiceWindow);
   openWindow(confirmQuestionWindow);
   drawString(230, 75, screen.question);
   presentFrame();
@@ -114,9 +118,7 @@ void shopListLoop(const ShopScreen& screen, int lastRow, int x, int y, int rowSt
   goldWindow.y = movedGoldY;
   // Saved while the map is still uncovered there; priceWindow was saved when
   // the visit began.
-  saveWindowBackground(confirmQuestionWindow);
   saveWindowBackground(itemNameWindow);
-  saveWindowBackground(confirmChoiceWindow);
   openWindow(priceWindow);
   openWindow(itemNameWindow);
   saveWindowBackground(goldWindow);

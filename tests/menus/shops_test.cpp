@@ -222,6 +222,62 @@ TEST_F(Shops, BuyingAndSelling) {
   }
 }
 
+// The confirmation's question window overlaps the price window's bottom row.
+// Whatever is chosen, the frame its closing ends on and the list's next frame
+// show the price and name windows as they were before it opened.
+TEST_F(Shops, TheConfirmationLeavesThePriceAndNameWindowsWhole) {
+  const struct {
+    const char* name;
+    std::vector<std::vector<std::uint8_t>> choice;  // the last keys choose
+    std::int32_t gold;
+    const char* snapshot;
+  } cases[] = {
+      {"Cancel", {{key::down}, {key::space}}, 27650, "cancel"},
+      {"Esc", {{key::esc}}, 27650, "esc"},
+      {"Buy it!", {{key::space}}, 27650 - 30, "purchase"},
+  };
+  // The saved areas of both windows: their frames and what lies around them.
+  auto sameWindows = [](const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+    for (const Window* window : {&priceWindow, &itemNameWindow})
+      for (int y = window->y - window->height / 2; y < window->y - window->height / 2 + window->height + 8;
+           ++y)
+        for (int x = window->x; x < window->x + window->width; ++x)
+          if (before[y * 320 + x] != after[y * 320 + x]) {
+            ADD_FAILURE() << "differs at (" << x << ", " << y << ")";
+            return;
+          }
+  };
+  // Closing the choice window, then the question window, presents once per
+  // animation step and once for the last restore.
+  const std::size_t closingPresents =
+      confirmChoiceWindow.height / 4 + 1 + confirmQuestionWindow.height / 4 + 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    initParty();
+    machine.keepFrames = true;
+    machine.frames.clear();
+    std::size_t before = 0, chosen = 0;
+    std::vector<Press> presses{space(),
+                               {.keys = {key::space}, .check = [&] { before = machine.frames.size() - 1; }}};
+    for (std::size_t i = 0; i < c.choice.size(); ++i) {
+      presses.push_back({.keys = c.choice[i]});
+      if (i + 1 == c.choice.size()) presses.back().check = [&] { chosen = machine.frames.size() - 1; };
+    }
+    presses.push_back({.keys = {key::esc},
+                       .check =
+                           [&] {
+                             ASSERT_GT(before, 0u);
+                             ASSERT_LT(chosen + closingPresents, machine.frames.size());
+                             sameWindows(machine.frames[before], machine.frames[chosen + closingPresents]);
+                             sameWindows(machine.frames[before], machine.frames.back());
+                           },
+                       .snapshot = std::string("velmora_shop_after_") + c.snapshot + ".png"});
+    visit(1, presses, "Come Again!");
+    EXPECT_EQ(gold, c.gold);
+    machine.keepFrames = false;
+  }
+}
+
 // A Space held from the greeting chooses Buy at once, and on the buy screen's
 // first pass it opens the confirmation, whose choice returns at once: the
 // first entry is bought.
