@@ -126,14 +126,23 @@ const std::string longWord(30, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, BreakLines,
-    ::testing::Values(BreakCase{"Short", "Hello there", 1, ""}, BreakCase{"Empty", "", 1, ""},
-                      BreakCase{"TrailingBackquoteNotCounted", "Hello`", 1, ""},
-                      BreakCase{"ExistingBackquotesCount", "One`Two`Three", 3, ""},
-                      BreakCase{"AtTheLastSpace",
-                                "Space to interact with things. Tab for main menu. Esc to exit game.", 3,
-                                "Space to interact with things.`Tab for main menu. Esc to exit`game."},
-                      BreakCase{"LongWordBrokenInside", longWord + " end", 2,
-                                std::string(28, 'A') + "`" + std::string(2, 'A') + " end"}),
+    ::testing::Values(
+        BreakCase{"Short", "Hello there", 1, ""}, BreakCase{"Empty", "", 1, ""},
+        BreakCase{"TrailingBackquoteNotCounted", "Hello`", 1, ""},
+        BreakCase{"ExistingBackquotesCount", "One`Two`Three", 3, ""},
+        BreakCase{"AtTheLastSpace", "Space to interact with things. Tab for main menu. Esc to exit game.", 3,
+                  "Space to interact with things.`Tab for main menu. Esc to exit`game."},
+        // "They say the hill is cursed since" is exactly 200 pixels: reaching
+        // 200 breaks at the space before "since", not at the one after it.
+        BreakCase{
+            "ReachingExactly200BreaksAtTheSpaceBefore",
+            "I came up from the south to buy quarry stone. Nobody will sell. They say the hill is cursed "
+            "since the deep gallery fell. Cursed! It's stone. Stone doesn't curse.",
+            6,
+            "I came up from the south to buy`quarry stone. Nobody will sell.`They say the hill is cursed`"
+            "since the deep gallery fell.`Cursed! It's stone. Stone`doesn't curse."},
+        BreakCase{"LongWordBrokenInside", longWord + " end", 2,
+                  std::string(28, 'A') + "`" + std::string(2, 'A') + " end"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BreakLinesBounds, NeverReadsOrWritesPastItsBuffer) {
