@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "world/exploration.h"
 #include "world/map_drawing.h"
 #include "world/world_fixture.h"
@@ -85,6 +87,7 @@ struct MidStepCase {
   int facingAfter;
   std::pair<int, int> cellAfter;
 };
+void PrintTo(const MidStepCase& c, std::ostream* out) { *out << c.name; }
 
 class TownspersonBesideAStep : public Townspeople, public ::testing::WithParamInterface<MidStepCase> {};
 
