@@ -43,8 +43,11 @@ bool HeadlessMachine::open(std::string& error) {
     std::fputs("refresh,time_us,waited,mode,video_crc32,dac_crc32,keys\n", trace);
   }
   if (!options.gifPath.empty() && !gif.open(options.gifPath, error)) return false;
-  // Refresh 0 begins as the program starts.
-  while (nextEvent < options.events.size() && options.events[nextEvent].timeUs <= 0)
+  // Refresh 0 begins as the program starts: its keys are down before the
+  // game looks. A close waits in the queue for the game's first wait, when
+  // the game listens for it, as a window's close button does.
+  while (nextEvent < options.events.size() && options.events[nextEvent].timeUs <= 0 &&
+         options.events[nextEvent].kind != KeyEventKind::close)
     deliver(options.events[nextEvent++]);
   captureRow(pending, 0);
   rowPending = true;
@@ -226,14 +229,14 @@ void HeadlessMachine::captureRow(TraceRow& row, std::int64_t refresh) {
   }
   row.keyCount = 0;
   for (int code = 0; code < 256; ++code)
-    if (KeyTable[code].load(std::memory_order_relaxed)) row.keys[row.keyCount++] = static_cast<std::uint8_t>(code);
+    if (KeyTable[code].load(std::memory_order_relaxed))
+      row.keys[row.keyCount++] = static_cast<std::uint8_t>(code);
 }
 
 void HeadlessMachine::writeRow(const TraceRow& row) {
   if (trace == nullptr) return;
-  std::fprintf(trace, "%" PRId64 ",%" PRId64 ",%d,%s,%08x,%08x,", row.refresh, row.timeUs,
-               row.waited ? 1 : 0, row.mode == DisplayMode::mode13h ? "13h" : "text", row.videoCrc,
-               row.dacCrc);
+  std::fprintf(trace, "%" PRId64 ",%" PRId64 ",%d,%s,%08x,%08x,", row.refresh, row.timeUs, row.waited ? 1 : 0,
+               row.mode == DisplayMode::mode13h ? "13h" : "text", row.videoCrc, row.dacCrc);
   for (int i = 0; i < row.keyCount; ++i) std::fprintf(trace, i ? "+%d" : "%d", row.keys[i]);
   std::fputc('\n', trace);
 }
