@@ -13,6 +13,7 @@
 
 #include "app/asset_sheet.h"
 #include "app/program.h"
+#include "platform/files.h"
 #include "platform/headless_machine.h"
 
 namespace {
@@ -45,15 +46,6 @@ bool parseCount(const std::string& text, std::int64_t& value) {
   return fault == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  text = contents.str();
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +67,7 @@ int main(int argc, char** argv) {
     } else if (option == "--keys") {
       const std::string path = value();
       std::string script, error;
-      if (!readFile(path, script)) return refuse(path + ": " + std::strerror(errno));
+      if (!velmora::files::readFile(path, script, error)) return refuse(error);
       if (!velmora::parseKeyScript(script, options.events, error)) return refuse(path + ": " + error);
     } else if (option == "--seed") {
       const std::string text = value();
@@ -86,7 +78,8 @@ int main(int argc, char** argv) {
         return refuse("--max-refreshes takes a whole number above 0, not '" + text + "'");
     } else if (option == "--memory") {
       const std::string text = value();
-      if (!parseCount(text, options.memoryBytes)) return refuse("--memory takes a number of bytes, not '" + text + "'");
+      if (!parseCount(text, options.memoryBytes))
+        return refuse("--memory takes a number of bytes, not '" + text + "'");
     } else if (option == "--trace") {
       options.tracePath = value();
     } else if (option == "--snap") {
@@ -110,7 +103,8 @@ int main(int argc, char** argv) {
         return refuse("--gif-step takes a whole number above 0, not '" + text + "'");
     } else if (option == "--gif-from") {
       const std::string text = value();
-      if (!parseCount(text, options.gifFrom)) return refuse("--gif-from takes a refresh number, not '" + text + "'");
+      if (!parseCount(text, options.gifFrom))
+        return refuse("--gif-from takes a refresh number, not '" + text + "'");
     } else if (option == "--snap-last") {
       options.snapLastPath = value();
     } else {
