@@ -85,10 +85,11 @@ TEST(KeyScript, NamesHiddenBytesByLineAndColumn) {
     std::vector<KeyEvent> events;
     std::string error;
     EXPECT_FALSE(parseKeyScript(c.script, events, error));
-    if (c.error != nullptr)
+    if (c.error != nullptr) {
       EXPECT_EQ(error, c.error);
-    else
+    } else {
       EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+    }
   }
 }
 
