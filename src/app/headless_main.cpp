@@ -32,8 +32,8 @@ const char usage[] =
     "usage: velmora-headless [options]\n"
     "  --data DIR            change to DIR before the game starts\n"
     "  --keys FILE           key script: 'TIME down|up KEY', 'TIME bytes HEX...', 'TIME close'\n"
-    "  --seed N              the calendar time in seconds the game reads (default 1)\n"
-    "  --max-refreshes N     stop after N refreshes with status 124 (default 200000)\n"
+    "  --seed N              the calendar time in seconds the game reads, 0..4294967295 (default 1)\n"
+    "  --max-refreshes N     stop after N refreshes with status 124, 1..1000000000 (default 200000)\n"
     "  --trace FILE          CSV of every refresh\n"
     "  --snap N=FILE.png     the frame displayed at refresh N (repeatable)\n"
     "  --snap-last FILE.png  the last frame displayed\n"
@@ -42,7 +42,9 @@ const char usage[] =
     "  --gif FILE.gif        an animated GIF of the run\n"
     "  --gif-step N          one GIF frame every N refreshes (default 2: 35 a second)\n"
     "  --gif-from N          the GIF starts at refresh N (default 0)\n"
-    "  --asset-sheet FILE.png  write a contact sheet of every built-in asset and stop\n";
+    "  --asset-sheet FILE.png  write a contact sheet of every built-in asset and stop\n"
+    "status: 0 normal end, 1 the game's fatal exit, 2 refused options, 3 an output not written,\n"
+    "124 stopped by --max-refreshes\n";
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "velmora-headless: %s\n", message.c_str());
