@@ -1,5 +1,6 @@
 // velmora-headless: the game on the virtual display, keyboard and clock, for
 // tests, tools and recordings. Its options are a contract that scripts rely on.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,24 +8,32 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/asset_sheet.h"
 #include "app/program.h"
+#include "platform/files.h"
 #include "platform/headless_machine.h"
 
 namespace {
 
 constexpr int usageStatus = 2;
+// An output (trace, snapshot, GIF, asset sheet) that could not be written,
+// whatever the run's own end was.
+constexpr int outputStatus = 3;
+
+// Refresh numbers go as far as a key script's times: past them the clock's
+// arithmetic would overflow long before a run could get there.
+constexpr std::int64_t lastRefresh = 1'000'000'000;
+// The calendar time the game reads is a 32-bit number of seconds.
+constexpr std::int64_t lastSeed = 4'294'967'295;
 
 const char usage[] =
     "usage: velmora-headless [options]\n"
     "  --data DIR            change to DIR before the game starts\n"
     "  --keys FILE           key script: 'TIME down|up KEY', 'TIME bytes HEX...', 'TIME close'\n"
-    "  --seed N              the calendar time in seconds the game reads (default 1)\n"
-    "  --max-refreshes N     stop after N refreshes with status 124 (default 200000)\n"
+    "  --seed N              the calendar time in seconds the game reads, 0..4294967295 (default 1)\n"
+    "  --max-refreshes N     stop after N refreshes with status 124, 1..1000000000 (default 200000)\n"
     "  --trace FILE          CSV of every refresh\n"
     "  --snap N=FILE.png     the frame displayed at refresh N (repeatable)\n"
     "  --snap-last FILE.png  the last frame displayed\n"
@@ -33,30 +42,39 @@ const char usage[] =
     "  --gif FILE.gif        an animated GIF of the run\n"
     "  --gif-step N          one GIF frame every N refreshes (default 2: 35 a second)\n"
     "  --gif-from N          the GIF starts at refresh N (default 0)\n"
-    "  --asset-sheet FILE.png  write a contact sheet of every built-in asset and stop\n";
+    "  --asset-sheet FILE.png  write a contact sheet of every built-in asset and stop\n"
+    "status: 0 normal end, 1 the game's fatal exit, 2 refused options, 3 an output not written,\n"
+    "124 stopped by --max-refreshes\n";
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "velmora-headless: %s\n", message.c_str());
   return usageStatus;
 }
 
-bool parseCount(const std::string& text, std::int64_t& value) {
-  auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return fault == std::errc() && end == text.data() + text.size() && value >= 0;
+int failedOutputs(const std::string& lines) {
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::size_t end = lines.find('\n', at);
+    std::fprintf(stderr, "velmora-headless: %s\n", lines.substr(at, end - at).c_str());
+    at = end == std::string::npos ? lines.size() : end + 1;
+  }
+  return outputStatus;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  text = contents.str();
-  return true;
+bool parseCount(const std::string& text, std::int64_t first, std::int64_t last, std::int64_t& value) {
+  auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return fault == std::errc() && end == text.data() + text.size() && value >= first && value <= last;
+}
+
+std::string range(std::int64_t first, std::int64_t last) {
+  return " from " + std::to_string(first) + " to " + std::to_string(last);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  velmora::files::guardStandardStreams();
+  // A file size limit gives failed writes and their message, not a silent end.
+  ::signal(SIGXFSZ, SIG_IGN);
   velmora::HeadlessOptions options;
   std::string dataDirectory;
   for (int i = 1; i < argc; ++i) {
@@ -75,42 +93,46 @@ int main(int argc, char** argv) {
     } else if (option == "--keys") {
       const std::string path = value();
       std::string script, error;
-      if (!readFile(path, script)) return refuse(path + ": " + std::strerror(errno));
+      if (!velmora::files::readFile(path, script, error)) return refuse(error);
       if (!velmora::parseKeyScript(script, options.events, error)) return refuse(path + ": " + error);
     } else if (option == "--seed") {
       const std::string text = value();
-      if (!parseCount(text, options.seed)) return refuse("--seed takes a whole number, not '" + text + "'");
+      if (!parseCount(text, 0, lastSeed, options.seed))
+        return refuse("--seed takes a whole number" + range(0, lastSeed) + ", not '" + text + "'");
     } else if (option == "--max-refreshes") {
       const std::string text = value();
-      if (!parseCount(text, options.maxRefreshes) || options.maxRefreshes == 0)
-        return refuse("--max-refreshes takes a whole number above 0, not '" + text + "'");
+      if (!parseCount(text, 1, lastRefresh, options.maxRefreshes))
+        return refuse("--max-refreshes takes a whole number" + range(1, lastRefresh) + ", not '" + text +
+                      "'");
     } else if (option == "--memory") {
       const std::string text = value();
-      if (!parseCount(text, options.memoryBytes)) return refuse("--memory takes a number of bytes, not '" + text + "'");
+      if (!parseCount(text, 0, INT64_MAX, options.memoryBytes))
+        return refuse("--memory takes a number of bytes" + range(0, INT64_MAX) + ", not '" + text + "'");
     } else if (option == "--trace") {
       options.tracePath = value();
     } else if (option == "--snap") {
       const std::string text = value();
       const auto equals = text.find('=');
       velmora::HeadlessOptions::Snap snap;
-      if (equals == std::string::npos || !parseCount(text.substr(0, equals), snap.refresh) ||
+      if (equals == std::string::npos || !parseCount(text.substr(0, equals), 0, lastRefresh, snap.refresh) ||
           equals + 1 == text.size())
-        return refuse("--snap takes N=FILE.png, not '" + text + "'");
+        return refuse("--snap takes N=FILE.png with N" + range(0, lastRefresh) + ", not '" + text + "'");
       snap.path = text.substr(equals + 1);
       options.snaps.push_back(snap);
     } else if (option == "--asset-sheet") {
       std::string error;
-      if (!velmora::writeAssetSheet(value(), error)) return refuse(error);
+      if (!velmora::writeAssetSheet(value(), error)) return failedOutputs(error);
       return 0;
     } else if (option == "--gif") {
       options.gifPath = value();
     } else if (option == "--gif-step") {
       const std::string text = value();
-      if (!parseCount(text, options.gifStep) || options.gifStep == 0)
-        return refuse("--gif-step takes a whole number above 0, not '" + text + "'");
+      if (!parseCount(text, 1, lastRefresh, options.gifStep))
+        return refuse("--gif-step takes a whole number" + range(1, lastRefresh) + ", not '" + text + "'");
     } else if (option == "--gif-from") {
       const std::string text = value();
-      if (!parseCount(text, options.gifFrom)) return refuse("--gif-from takes a refresh number, not '" + text + "'");
+      if (!parseCount(text, 0, lastRefresh, options.gifFrom))
+        return refuse("--gif-from takes a refresh number" + range(0, lastRefresh) + ", not '" + text + "'");
     } else if (option == "--snap-last") {
       options.snapLastPath = value();
     } else {
@@ -118,20 +140,22 @@ int main(int argc, char** argv) {
     }
   }
   // Output paths are the caller's, not the data directory's.
-  auto callersPath = [](std::string& path) {
-    if (!path.empty()) path = std::filesystem::absolute(path).string();
+  std::error_code noFolder;
+  auto callersPath = [&](std::string& path) {
+    if (!path.empty() && !noFolder) path = std::filesystem::absolute(path, noFolder).string();
   };
   callersPath(options.tracePath);
   callersPath(options.snapLastPath);
   callersPath(options.gifPath);
   for (auto& snap : options.snaps) callersPath(snap.path);
+  if (noFolder) return refuse("the current folder: " + noFolder.message());
   if (!dataDirectory.empty() && chdir(dataDirectory.c_str()) != 0)
     return refuse(dataDirectory + ": " + std::strerror(errno));
 
   velmora::HeadlessMachine machine(std::move(options));
   std::string error;
-  if (!machine.open(error)) return refuse(error);
+  if (!machine.open(error)) return failedOutputs(error);
   const int status = velmora::runProgram(machine);
-  if (!machine.finish(error)) std::fprintf(stderr, "velmora-headless: %s", error.c_str());
+  if (!machine.finish(error)) return failedOutputs(error);
   return status;
 }

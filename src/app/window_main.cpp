@@ -1,5 +1,9 @@
 // velmora: the game for players, in an SDL2 window. No command line, no
 // environment, no configuration: it reads its data from the current directory.
+#include "platform/files.h"
 #include "platform/window.h"
 
-int main() { return velmora::runInWindow(); }
+int main() {
+  velmora::files::guardStandardStreams();
+  return velmora::runInWindow();
+}

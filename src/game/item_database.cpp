@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/lifecycle.h"
+#include "platform/files.h"
 #include "ui/text.h"
 
 namespace velmora {
@@ -11,7 +13,8 @@ namespace velmora {
 std::uint8_t itemDatabase[itemDatabaseBytes];
 
 void loadItemDatabase() {
-  std::FILE* file = std::fopen("items.dat", "rb");
+  std::string fault;  // a FIFO or a folder is a file the game cannot open
+  std::FILE* file = files::openForReading("items.dat", fault);
   if (file == nullptr) fatalExit("Couldn't open file!\n\n");
   // One read; a short file leaves the rest as it was, zero from program load.
   const std::size_t got = std::fread(itemDatabase, 1, itemDatabaseBytes, file);

@@ -142,7 +142,7 @@ bool OutputFile::commit(std::string& error) {
   const bool closed = std::fclose(stream_) == 0;
   if (flushed && !closed) fault = errno;
   stream_ = nullptr;
-  if (!flushed || !closed) {
+  if (!flushed || !closed || writeError_ != 0) {
     error = path_ + ": cannot be written: " + std::strerror(fault != 0 ? fault : EIO);
     discard();
     return false;

@@ -33,6 +33,8 @@ class OutputFile {
   // Writes; a failure is kept by the stream and reported by commit().
   void write(const void* bytes, std::size_t length);
   void write(std::string_view text) { write(text.data(), text.size()); }
+  // Open and no write has failed yet (a writer can stop early).
+  bool good() const { return stream_ != nullptr && writeError_ == 0; }
   bool commit(std::string& error);
   void discard();
 

@@ -1,12 +1,9 @@
 #include "platform/gif_writer.h"
 
 #ifdef VELMORA_GIF
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/palette.h"
@@ -33,29 +30,38 @@ GifWriter::~GifWriter() {
   if (gif != nullptr) EGifCloseFile(gif, nullptr);
 }
 
+// giflib's output callback: a short count makes the call that wrote fail.
+static int writeToOutput(GifFileType* gif, const GifByteType* bytes, int length) {
+  auto* out = static_cast<files::OutputFile*>(gif->UserData);
+  out->write(bytes, static_cast<std::size_t>(length));
+  return out->good() ? length : 0;
+}
+
 bool GifWriter::open(const std::string& givenPath, std::string& error) {
   path = givenPath;
-  // Made as any file is (giflib's own open would make it private to the user).
-  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (file < 0) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
+  if (!out.open(path, error)) return false;
   int fault = 0;
-  gif = EGifOpenFileHandle(file, &fault);
+  gif = EGifOpen(&out, writeToOutput, &fault);
   if (gif == nullptr) {
-    ::close(file);
+    out.discard();
     error = path + ": " + GifErrorString(fault);
     return false;
   }
   EGifSetGifVersion(gif, true);
   if (EGifPutScreenDesc(gif, screenWidth, screenHeight, 8, 0, nullptr) != GIF_OK || !putLoopForever(gif)) {
-    error = path + ": " + GifErrorString(gif->Error);
     EGifCloseFile(gif, nullptr);
     gif = nullptr;
+    abandon(error);
     return false;
   }
   return true;
+}
+
+// Nothing of a recording that went wrong is left; a failed write names its fault.
+void GifWriter::abandon(std::string& error) {
+  if (!out.good() && !out.commit(error)) return;  // after a failed write commit refuses and removes it
+  out.discard();
+  error = path + ": could not encode the GIF";
 }
 
 bool GifWriter::addFrame(const std::uint8_t* frame, const std::uint8_t* dac, std::int64_t timeUs) {
@@ -139,8 +145,9 @@ bool GifWriter::finish(std::int64_t endUs, std::string& error) {
   int fault = 0;
   if (EGifCloseFile(gif, &fault) != GIF_OK) good = false;
   gif = nullptr;
-  if (!good) error = path + ": could not be written";
-  return good;
+  if (good) return out.commit(error);
+  abandon(error);
+  return false;
 }
 
 }  // namespace velmora

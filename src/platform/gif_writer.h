@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/frame_buffers.h"
 
 struct GifFileType;
@@ -21,14 +22,15 @@ class GifWriter {
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
 
-  // Creates the file; false with the reason when it can't be written.
+  // Creates the file; false with the reason ("PATH: fault") when it can't be written.
   bool open(const std::string& path, std::string& error);
 
   // The frame on display from timeUs on (frame: 320 x 200 palette indices,
   // dac: 256 entries of three 6-bit components). Times only grow.
   bool addFrame(const std::uint8_t* frame, const std::uint8_t* dac, std::int64_t timeUs);
 
-  // Writes the last frame, shown until endUs, and closes the file.
+  // Writes the last frame, shown until endUs, and closes the file; the file
+  // appears only if every write succeeded, or the reason is in error.
   bool finish(std::int64_t endUs, std::string& error);
 
   bool isOpen() const { return gif != nullptr; }
@@ -40,9 +42,11 @@ class GifWriter {
   };
 
   bool writePending(std::int64_t untilUs);
+  void abandon(std::string& error);
   Rect changedRect(const std::uint8_t* frame) const;
 
   GifFileType* gif = nullptr;
+  files::OutputFile out;  // giflib writes into it through a callback
   std::string path;
   bool failed = false;
   int written = 0;

@@ -28,23 +28,29 @@ constexpr std::size_t blockHeader = 16;
 HeadlessMachine::HeadlessMachine(HeadlessOptions givenOptions)
     : options(std::move(givenOptions)), lastFrame(screenBytes), lastDac(768) {}
 
-HeadlessMachine::~HeadlessMachine() {
-  if (trace != nullptr) std::fclose(trace);
-}
+HeadlessMachine::~HeadlessMachine() = default;
 
 bool HeadlessMachine::open(std::string& error) {
+  // A snapshot that could never be written is refused now, not after the run.
+  std::vector<const std::string*> snapPaths;
+  for (const auto& snap : options.snaps) snapPaths.push_back(&snap.path);
+  if (!options.snapLastPath.empty()) snapPaths.push_back(&options.snapLastPath);
+  for (const std::string* path : snapPaths) {
+    files::OutputFile probe;
+    if (!probe.open(*path, error)) return false;
+  }
   if (!options.tracePath.empty()) {
-    trace = std::fopen(options.tracePath.c_str(), "w");
-    if (trace == nullptr) {
-      error = options.tracePath + ": " + std::strerror(errno);
-      return false;
-    }
-    std::setvbuf(trace, nullptr, _IOFBF, 1 << 20);
-    std::fputs("refresh,time_us,waited,mode,video_crc32,dac_crc32,keys\n", trace);
+    if (!trace.open(options.tracePath, error)) return false;
+    std::setvbuf(trace.stream(), nullptr, _IOFBF, 1 << 20);
+    trace.write("refresh,time_us,waited,mode,video_crc32,dac_crc32,keys\n");
+    tracing = true;
   }
   if (!options.gifPath.empty() && !gif.open(options.gifPath, error)) return false;
-  // Refresh 0 begins as the program starts.
-  while (nextEvent < options.events.size() && options.events[nextEvent].timeUs <= 0)
+  // Refresh 0 begins as the program starts: its keys are down before the
+  // game looks. A close waits in the queue for the game's first wait, when
+  // the game listens for it, as a window's close button does.
+  while (nextEvent < options.events.size() && options.events[nextEvent].timeUs <= 0 &&
+         options.events[nextEvent].kind != KeyEventKind::close)
     deliver(options.events[nextEvent++]);
   captureRow(pending, 0);
   rowPending = true;
@@ -66,21 +72,21 @@ bool HeadlessMachine::finish(std::string& error) {
   writeSnapsFor(currentRefresh);
   for (const auto& snap : options.snaps)
     if (snap.refresh > currentRefresh)
-      snapErrors.push_back(snap.path + ": refresh " + std::to_string(snap.refresh) +
-                           " never came; the run ended at refresh " + std::to_string(currentRefresh));
+      outputErrors.push_back(snap.path + ": refresh " + std::to_string(snap.refresh) +
+                             " never came; the run ended at refresh " + std::to_string(currentRefresh));
   if (!options.snapLastPath.empty()) writeSnap(options.snapLastPath, true);
   if (gif.isOpen()) {
     std::string gifError;
-    if (!gif.finish(refreshStartUs(currentRefresh + 1), gifError)) snapErrors.push_back(gifError);
+    if (!gif.finish(refreshStartUs(currentRefresh + 1), gifError)) outputErrors.push_back(gifError);
   }
-  if (trace != nullptr) {
-    const bool failed = std::fclose(trace) != 0;
-    trace = nullptr;
-    if (failed) snapErrors.push_back(options.tracePath + ": could not be written");
+  if (tracing) {
+    std::string traceError;
+    if (!trace.commit(traceError)) outputErrors.push_back(traceError);
+    tracing = false;
   }
-  if (snapErrors.empty()) return true;
+  if (outputErrors.empty()) return true;
   error.clear();
-  for (const auto& fault : snapErrors) error += fault + "\n";
+  for (const auto& fault : outputErrors) error += fault + "\n";
   return false;
 }
 
@@ -214,7 +220,7 @@ void HeadlessMachine::captureRow(TraceRow& row, std::int64_t refresh) {
   row.timeUs = refreshStartUs(refresh);
   row.waited = false;
   row.mode = mode;
-  if (trace != nullptr) {
+  if (tracing) {
     // Most refreshes change nothing on screen; the sums are kept until they do.
     if (displayChanged) {
       videoCrc = static_cast<std::uint32_t>(crc32(0L, videoMemory, screenBytes));
@@ -226,16 +232,22 @@ void HeadlessMachine::captureRow(TraceRow& row, std::int64_t refresh) {
   }
   row.keyCount = 0;
   for (int code = 0; code < 256; ++code)
-    if (KeyTable[code].load(std::memory_order_relaxed)) row.keys[row.keyCount++] = static_cast<std::uint8_t>(code);
+    if (KeyTable[code].load(std::memory_order_relaxed))
+      row.keys[row.keyCount++] = static_cast<std::uint8_t>(code);
 }
 
 void HeadlessMachine::writeRow(const TraceRow& row) {
-  if (trace == nullptr) return;
-  std::fprintf(trace, "%" PRId64 ",%" PRId64 ",%d,%s,%08x,%08x,", row.refresh, row.timeUs,
-               row.waited ? 1 : 0, row.mode == DisplayMode::mode13h ? "13h" : "text", row.videoCrc,
-               row.dacCrc);
-  for (int i = 0; i < row.keyCount; ++i) std::fprintf(trace, i ? "+%d" : "%d", row.keys[i]);
-  std::fputc('\n', trace);
+  // A disk that filled up fails every later write the same way; the first
+  // failure is what the run reports.
+  if (!tracing || !trace.good()) return;
+  char line[96 + 4 * 256];  // every key held: 913 characters
+  int length = std::snprintf(line, sizeof line, "%" PRId64 ",%" PRId64 ",%d,%s,%08x,%08x,", row.refresh,
+                             row.timeUs, row.waited ? 1 : 0,
+                             row.mode == DisplayMode::mode13h ? "13h" : "text", row.videoCrc, row.dacCrc);
+  for (int i = 0; i < row.keyCount; ++i)
+    length += std::snprintf(line + length, sizeof line - length, i ? "+%d" : "%d", row.keys[i]);
+  line[length++] = '\n';
+  trace.write(line, static_cast<std::size_t>(length));
 }
 
 void HeadlessMachine::writeSnapsFor(std::int64_t refresh) {
@@ -261,7 +273,7 @@ bool HeadlessMachine::writeSnap(const std::string& path, bool lastShown) {
   }
   std::string error;
   if (!writeFramePng(path, frame, dac, error)) {
-    snapErrors.push_back(error);
+    outputErrors.push_back(error);
     return false;
   }
   return true;
@@ -275,11 +287,8 @@ void HeadlessMachine::recordGif(std::int64_t refresh) {
   if (refresh < options.gifFrom || (refresh - options.gifFrom) % options.gifStep != 0) return;
   static const std::uint8_t black[screenBytes] = {};
   const std::uint8_t* frame = mode == DisplayMode::mode13h ? videoMemory : black;
-  if (!gif.addFrame(frame, dacEntries, refreshStartUs(refresh))) {
-    std::string error;
-    gif.finish(refreshStartUs(refresh), error);  // closes it: one failure, one message
-    snapErrors.push_back(options.gifPath + ": could not be written");
-  }
+  // A failed write stops the recording; finish() reports it once.
+  gif.addFrame(frame, dacEntries, refreshStartUs(refresh));
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/gif_writer.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
@@ -25,9 +26,9 @@ struct HeadlessOptions {
   };
   std::vector<Snap> snaps;
   std::string snapLastPath;
-  std::string gifPath;       // an animated GIF of the run
-  std::int64_t gifStep = 2;  // one GIF frame every this many refreshes
-  std::int64_t gifFrom = 0;  // the first refresh recorded
+  std::string gifPath;            // an animated GIF of the run
+  std::int64_t gifStep = 2;       // one GIF frame every this many refreshes
+  std::int64_t gifFrom = 0;       // the first refresh recorded
   std::int64_t memoryBytes = -1;  // the game's allocation budget; -1 means unlimited
   bool keyRepeat = true;          // held keys repeat their make code, as a keyboard does
   bool echoConsole = true;        // the game's console output to standard output
@@ -40,9 +41,11 @@ class HeadlessMachine final : public Machine {
   explicit HeadlessMachine(HeadlessOptions options);
   ~HeadlessMachine() override;
 
-  // Opens the outputs; false with the reason when the trace can't be written.
+  // Opens the outputs and makes sure every snapshot can be written; false
+  // with the reason ("PATH: fault") when one can't.
   bool open(std::string& error);
-  // Writes what is still pending (the last trace row, the last snapshots).
+  // Writes what is still pending (the last trace row, the last snapshots) and
+  // closes the outputs; false with one "PATH: fault" line per failed output.
   bool finish(std::string& error);
 
   void setDisplayMode(DisplayMode mode) override;
@@ -95,7 +98,8 @@ class HeadlessMachine final : public Machine {
   int repeatCode = -1;
   std::int64_t nextRepeatUs = 0;
 
-  std::FILE* trace = nullptr;
+  files::OutputFile trace;
+  bool tracing = false;
   TraceRow pending{};
   bool rowPending = false;
   bool displayChanged = true;
@@ -105,7 +109,7 @@ class HeadlessMachine final : public Machine {
   // back to text mode.
   std::vector<std::uint8_t> lastFrame, lastDac;
   bool haveLastFrame = false;
-  std::vector<std::string> snapErrors;
+  std::vector<std::string> outputErrors;
   std::int64_t snapsWrittenFor = -1;
   GifWriter gif;
   std::int64_t gifRecordedFor = -1;

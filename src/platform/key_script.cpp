@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/keyboard.h"
@@ -18,10 +19,10 @@ struct KeyName {
 
 // The keys the game reads, and a few more for scripts that type other keys.
 constexpr KeyName keyNames[] = {
-    {"Esc", key::esc},     {"Tab", key::tab},   {"Enter", key::enter}, {"LShift", key::leftShift},
-    {"Space", key::space}, {"Up", key::up},     {"Down", key::down},   {"Left", key::left},
-    {"Right", key::right}, {"RShift", 54},      {"LCtrl", 29},         {"RCtrl", 157},
-    {"LAlt", 56},          {"RAlt", 184},       {"Backspace", 14},     {"KpEnter", 156},
+    {"Esc", key::esc},     {"Tab", key::tab}, {"Enter", key::enter}, {"LShift", key::leftShift},
+    {"Space", key::space}, {"Up", key::up},   {"Down", key::down},   {"Left", key::left},
+    {"Right", key::right}, {"RShift", 54},    {"LCtrl", 29},         {"RCtrl", 157},
+    {"LAlt", 56},          {"RAlt", 184},     {"Backspace", 14},     {"KpEnter", 156},
 };
 
 bool equalsIgnoringCase(const std::string& a, const char* b) {
@@ -66,6 +67,26 @@ bool parseKey(const std::string& word, std::uint8_t& code) {
   return true;
 }
 
+// A byte no script is written with: it would vanish from a message or cut it
+// short (a NUL), so it is named by its place. Tabs and the line breaks of
+// every system are white space.
+bool findHiddenByte(const std::string& line, std::string& fault) {
+  for (std::size_t column = 0; column < line.size(); ++column) {
+    const auto byte = static_cast<unsigned char>(line[column]);
+    if (byte >= 0x20 && byte != 0x7F) continue;
+    if (byte == '\t' || byte == '\r' || byte == '\v' || byte == '\f') continue;
+    char text[64];
+    std::snprintf(text, sizeof text, "a %s byte (0x%02X) at column %zu", byte == 0 ? "NUL" : "control", byte,
+                  column + 1);
+    fault = text;
+    return true;
+  }
+  return false;
+}
+
+// A UTF-8 byte order mark, as some editors begin a text file.
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+
 }  // namespace
 
 int keyCodeForName(const std::string& name) {
@@ -75,11 +96,17 @@ int keyCodeForName(const std::string& name) {
 }
 
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error) {
-  std::istringstream lines(text);
+  // A byte order mark is no part of the first line.
+  std::istringstream lines(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
   std::string line;
   int lineNumber = 0;
   while (std::getline(lines, line)) {
     ++lineNumber;
+    std::string hidden;
+    if (findHiddenByte(line, hidden)) {
+      error = "line " + std::to_string(lineNumber) + ": " + hidden;
+      return false;
+    }
     line = line.substr(0, line.find('#'));
     std::istringstream words(line);
     std::vector<std::string> parts;
@@ -91,13 +118,15 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
       return false;
     };
     KeyEvent event{0, KeyEventKind::down, 0, {}, lineNumber};
-    if (!parseTime(parts[0], event.timeUs)) return refuse("'" + parts[0] + "' is not a refresh number or a time in ms");
+    if (!parseTime(parts[0], event.timeUs))
+      return refuse("'" + parts[0] + "' is not a refresh number or a time in ms");
     if (parts.size() < 2) return refuse("an event needs a kind: down, up, bytes or close");
     const std::string& kind = parts[1];
     if (kind == "down" || kind == "up") {
       event.kind = kind == "down" ? KeyEventKind::down : KeyEventKind::up;
       if (parts.size() != 3) return refuse(kind + " takes exactly one key");
-      if (!parseKey(parts[2], event.code)) return refuse("'" + parts[2] + "' is not a key name or a code 1..255");
+      if (!parseKey(parts[2], event.code))
+        return refuse("'" + parts[2] + "' is not a key name or a code 1..255");
     } else if (kind == "bytes") {
       event.kind = KeyEventKind::bytes;
       if (parts.size() < 3) return refuse("bytes needs at least one hex byte");

@@ -29,7 +29,9 @@ constexpr std::int64_t refreshStartUs(std::int64_t refresh) {
 }
 
 // Parses a whole script; on a malformed line returns false with the line
-// number and the fault in error. Events come back sorted by time, file order
+// number and the fault in error. A UTF-8 byte order mark at the start is
+// skipped; a NUL or other control byte (tabs and CR aside) anywhere is a fault
+// named with its column. Events come back sorted by time, file order
 // kept for equal times.
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error);
 

@@ -2,45 +2,44 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/frame_buffers.h"
 #include "platform/palette.h"
 
 namespace velmora {
 
+namespace {
+// libpng writes through the output file, which keeps the first failure.
+void writeToOutput(png_structp png, png_bytep bytes, png_size_t length) {
+  static_cast<files::OutputFile*>(png_get_io_ptr(png))->write(bytes, length);
+}
+void flushNothing(png_structp) {}
+}  // namespace
+
 bool writeRgbPng(const std::string& path, const std::uint8_t* rgb, int width, int height,
                  std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
+  files::OutputFile out;
+  if (!out.open(path, error)) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
     error = path + ": could not encode the PNG";
-    return false;
+    return false;  // the unfinished file goes with `out`
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, writeToOutput, flushNothing);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
+  // A full disk is found at the first failed write; the rest is not encoded.
+  for (int y = 0; y < height && out.good(); ++y)
     png_write_row(png, const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * width * 3));
-  png_write_end(png, nullptr);
+  if (out.good()) png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return out.commit(error);
 }
 
 bool writeFramePng(const std::string& path, const std::uint8_t* frame, const std::uint8_t* dac,

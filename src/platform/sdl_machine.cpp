@@ -38,9 +38,25 @@ bool drawsOnTheCpu(SDL_Renderer* renderer) {
   return name != nullptr &&
          (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
+// Without a display SDL falls back to a driver that shows nothing, and the
+// game would play unseen for ever. A driver named on purpose is taken as it is.
+bool haveDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
 }  // namespace
 
 int runInWindow() {
+  if (!haveDisplay()) {
+    std::fputs(
+        "velmora: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+        "velmora-headless runs the game without one\n",
+        stderr);
+    return 1;
+  }
   static SdlMachine machine;  // too large for the stack; lives for the run
   return machine.run();
 }
@@ -75,7 +91,8 @@ void SdlMachine::waitForRefresh() {
   if (refreshStart(next) <= now) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - clockStart).count();
     next = static_cast<std::int64_t>(static_cast<__int128>(elapsed) * refreshDenominator /
-                                     (refreshNumerator * 1000000000)) + 1;
+                                     (refreshNumerator * 1000000000)) +
+           1;
   }
   sleepUntil(refreshStart(next));
   probe::refreshBoundary(next, refreshStart(next));
@@ -241,9 +258,7 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       closeWanted.store(true);
-      {
-        std::lock_guard<std::mutex> guard(sleepLock);
-      }
+      { std::lock_guard<std::mutex> guard(sleepLock); }
       sleeper.notify_all();
       break;
     case SDL_KEYDOWN:

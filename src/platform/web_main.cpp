@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/web_machine.h"
 #include "world/view.h"
@@ -40,4 +41,7 @@ EMSCRIPTEN_KEEPALIVE int velmora_hero_row() { return velmora::heroRow(); }
 
 }  // extern "C"
 
-int main() { return webMachine.run(); }
+int main() {
+  velmora::files::guardStandardStreams();
+  return webMachine.run();
+}

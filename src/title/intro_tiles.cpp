@@ -1,15 +1,18 @@
 // "intro.tdx": 230 headerless tiles of 16 x 16 bytes for the title band. It is
 // opened anew at every title screen, so it is needed for the whole sequence.
 #include <cstdio>
+#include <string>
 
 #include "app/lifecycle.h"
+#include "platform/files.h"
 #include "title/title_sequence.h"
 #include "world/map.h"
 
 namespace velmora {
 
 void loadIntroTiles() {
-  std::FILE* file = std::fopen("intro.tdx", "rb");
+  std::string fault;  // a FIFO or a folder is a file the game cannot open
+  std::FILE* file = files::openForReading("intro.tdx", fault);
   if (file == nullptr) fatalExit("Files are missing!!\n");
   // A short file leaves the rest of the tiles as they were.
   for (int tile = 0; tile < introTileCount; ++tile)

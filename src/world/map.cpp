@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/lifecycle.h"
 #include "assets/assets.h"
+#include "platform/files.h"
 #include "platform/frame_buffers.h"
 #include "platform/palette.h"
 
@@ -56,7 +58,8 @@ char loadedName[exitNameBytes] = "";
 }  // namespace
 
 void loadMap(const char* fileName) {
-  std::FILE* file = isPlainFileName(fileName) ? std::fopen(fileName, "rb") : nullptr;
+  std::string fault;  // a FIFO or a folder is a file the game cannot open
+  std::FILE* file = isPlainFileName(fileName) ? files::openForReading(fileName, fault) : nullptr;
   if (file == nullptr) fatalExit("Couldn't open file!\n\n");
   // A short file leaves the rest of every block as it was.
   for (const Block& block : mapBlocks)

@@ -99,7 +99,7 @@ TEST_F(HeadlessRunner, SnapshotsAre320By200RgbPngs) {
   folder.write("keys", testing::straightThroughKeys);
   const auto run = runHeadless(folder.path(), {"--keys", "keys", "--snap", "36=mid.png", "--snap-last",
                                                "last.png", "--snap", "99999=never.png"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 3);  // a snapshot asked for and never written is a failed output
   EXPECT_NE(run.err.find("never.png: refresh 99999 never came"), std::string::npos) << run.err;
   for (const char* name : {"mid.png", "last.png"}) {
     const std::string png = readWholeFile(folder / name);

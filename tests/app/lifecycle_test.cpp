@@ -38,7 +38,8 @@ std::string modesOf(const std::string& trace) {
     std::istringstream fields(row);
     std::string field;
     for (int i = 0; i < 4; ++i) std::getline(fields, field, ',');
-    if (modes.empty() || modes.substr(modes.rfind(' ') + 1) != field) modes += (modes.empty() ? "" : " ") + field;
+    if (modes.empty() || modes.substr(modes.rfind(' ') + 1) != field)
+      modes += (modes.empty() ? "" : " ") + field;
   }
   return modes;
 }
@@ -82,15 +83,16 @@ TEST_P(FatalExit, PrintsItsMessageAndEndsWithStatus1) {
 INSTANTIATE_TEST_SUITE_P(
     Startup, FatalExit,
     ::testing::Values(
-        FatalCase{"NoItemsFile", nullptr, false, true, "", startupLines + "Couldn't open file!\n\n", "text 13h text"},
-        // The fire and the credits run; the title screen needs its tiles.
-        FatalCase{"NoIntroTiles", nullptr, true, false, "1 down Space\n", startupLines + "Files are missing!!\n",
+        FatalCase{"NoItemsFile", nullptr, false, true, "", startupLines + "Couldn't open file!\n\n",
                   "text 13h text"},
+        // The fire and the credits run; the title screen needs its tiles.
+        FatalCase{"NoIntroTiles", nullptr, true, false, "1 down Space\n",
+                  startupLines + "Files are missing!!\n", "text 13h text"},
         // The title and the boxes run; the failure comes when exploration starts.
         FatalCase{"NoFirstMap", nullptr, true, true, "1 down Space\n1 down Enter\n",
                   startupLines + "Couldn't open file!\n\n", "text 13h text"},
-        FatalCase{"NoMemoryForVscreen", "76799", true, true, "", "About to Init VSCREEN!\nCouldn't Init VSCREEN!\n",
-                  "text"},
+        FatalCase{"NoMemoryForVscreen", "76799", true, true, "",
+                  "About to Init VSCREEN!\nCouldn't Init VSCREEN!\n", "text"},
         FatalCase{"NoMemoryForVscreen2", "161279", true, true, "",
                   "About to Init VSCREEN!\nAllocated 1 Virtual Screen\nReset that Virtual Screen\n"
                   "Couldn't Init VSCREEN2!\n",
@@ -126,6 +128,24 @@ TEST(Lifecycle, ClosingTheWindowShutsDownAndPrintsTheBanner) {
   // It ends at once, in the middle of the fade, not after it.
   EXPECT_NE(trace.find("\n40,"), std::string::npos);
   EXPECT_EQ(trace.find("\n41,"), std::string::npos);
+}
+
+// The close button pressed before the game listens for it (a script's first
+// line) is answered as soon as it does, like a close at any other time.
+TEST(Lifecycle, ClosingTheWindowAtTheVeryStartShutsDownAndPrintsTheBanner) {
+  for (const char* script : {"0 close\n", "0ms close\n", "0 down Space\n0 close\n0 down Enter\n"}) {
+    SCOPED_TRACE(script);
+    TemporaryFolder folder;
+    testing::writeSmallWorld(folder);
+    folder.write("close.keys", script);
+    const auto run = runHeadless(folder.path(),
+                                 {"--keys", "close.keys", "--trace", "trace.csv", "--max-refreshes", "2000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, startupLines + banner);
+    EXPECT_EQ(run.err, "");
+    // Answered at start-up's first pause, before refresh 1 began.
+    EXPECT_EQ(readWholeFile(folder / "trace.csv").find("\n2,"), std::string::npos);
+  }
 }
 
 }  // namespace

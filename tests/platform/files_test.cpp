@@ -142,5 +142,31 @@ TEST_F(FilesTest, AFullDiskFailsTheCommitAndKeepsTheOldFile) {
   EXPECT_EQ(entries(), std::vector<std::string>{"out.bin"});
 }
 
+// A writer that streams (a PNG, a GIF) learns of the first failed write at
+// once and can stop; the commit then refuses.
+TEST_F(FilesTest, AFailedWriteIsSeenAtOnce) {
+  std::string error;
+  OutputFile out;
+  EXPECT_FALSE(out.good());  // not open
+  ASSERT_TRUE(out.open(path("out.bin"), error)) << error;
+  EXPECT_TRUE(out.good());
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit old;
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string big(100000, 'y');
+  out.write(big);
+  const bool good = out.good();
+  const bool committed = out.commit(error);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(good);
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(error, path("out.bin") + ": cannot be written: File too large");
+  EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace velmora::files

@@ -1,14 +1,14 @@
 // Key scripts of the headless runner.
-#include <gtest/gtest.h>
-
 #include "platform/key_script.h"
+
+#include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
 
 TEST(RefreshClock, BoundariesComeFromTheStartWithoutDrift) {
   EXPECT_EQ(refreshStartUs(0), 0);
-  EXPECT_EQ(refreshStartUs(1), 14268);      // 1796 / 125875 s, rounded down
+  EXPECT_EQ(refreshStartUs(1), 14268);  // 1796 / 125875 s, rounded down
   EXPECT_EQ(refreshStartUs(70), 998768);
   EXPECT_EQ(refreshStartUs(125875), 1796000000);  // exact after a whole cycle
   EXPECT_EQ(refreshStartUs(125876), 1796000000 + 14268);
@@ -17,14 +17,15 @@ TEST(RefreshClock, BoundariesComeFromTheStartWithoutDrift) {
 TEST(KeyScript, ParsesEveryKindSortedByTimeKeepingFileOrder) {
   std::vector<KeyEvent> events;
   std::string error;
-  ASSERT_TRUE(parseKeyScript("# a comment\n"
-                             "350 down Space   # held from refresh 350\n"
-                             "5000ms up space\n"
-                             "120 bytes e0 2A\n"
-                             "350 down 200\n"
-                             "\n"
-                             "0 close\n",
-                             events, error))
+  ASSERT_TRUE(
+      parseKeyScript("# a comment\n"
+                     "350 down Space   # held from refresh 350\n"
+                     "5000ms up space\n"
+                     "120 bytes e0 2A\n"
+                     "350 down 200\n"
+                     "\n"
+                     "0 close\n",
+                     events, error))
       << error;
   ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(events[0].kind, KeyEventKind::close);
@@ -55,6 +56,55 @@ TEST(KeyScript, RefusesMalformedLinesWithTheirNumber) {
     EXPECT_FALSE(parseKeyScript(script, events, error)) << script;
     EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
   }
+}
+
+// Bytes that would vanish from a message, or cut it short, are named by their
+// place; a byte order mark from an editor is no fault.
+TEST(KeyScript, NamesHiddenBytesByLineAndColumn) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"10 down Space\n20 up Space\n30 d\0wn Space\n"s, "line 3: a NUL byte (0x00) at column 5"},
+      {"10 down Space\0\n"s, "line 1: a NUL byte (0x00) at column 14"},
+      {"10 down Space # a comment \0\n"s, "line 1: a NUL byte (0x00) at column 27"},
+      {"10 down Space\n\x1b[A 20 up Space\n", "line 2: a control byte (0x1B) at column 1"},
+      {"10 down Sp\x7f"
+       "ace\n",
+       "line 1: a control byte (0x7F) at column 11"},
+      {"\xEF\xBB\xBF"
+       "10 down Space\x01\n",
+       "line 1: a control byte (0x01) at column 14"},
+      {"10 down Space\n\xEF\xBB\xBF"
+       "20 up Space\n",
+       nullptr},  // not at the start: a word like any other
+  };
+  for (const Case& c : cases) {
+    std::vector<KeyEvent> events;
+    std::string error;
+    EXPECT_FALSE(parseKeyScript(c.script, events, error));
+    if (c.error != nullptr) {
+      EXPECT_EQ(error, c.error);
+    } else {
+      EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+    }
+  }
+}
+
+TEST(KeyScript, ToleratesAByteOrderMarkTabsAndCarriageReturns) {
+  std::vector<KeyEvent> events;
+  std::string error;
+  ASSERT_TRUE(
+      parseKeyScript("\xEF\xBB\xBF"
+                     "10\tdown Space\r\n20 up\tSpace\r\n",
+                     events, error))
+      << error;
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].code, 57);
+  EXPECT_EQ(events[0].timeUs, refreshStartUs(10));
+  EXPECT_EQ(events[1].kind, KeyEventKind::up);
 }
 
 }  // namespace
