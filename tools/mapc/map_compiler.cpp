@@ -66,8 +66,8 @@ void readMapTileset(MapSource& source, const std::filesystem::path& tmxPath, Map
   const std::string tsx = tileset.attribute("source").value();
   if (tsx.empty()) refuse(source.file, "tileset is embedded in the map; it must be an external .tsx");
   const std::filesystem::path tsxPath = tmxPath.parent_path() / tsx;
-  if (!std::filesystem::is_regular_file(tsxPath))
-    refuse(source.file, "tileset '" + tsx + "' cannot be opened");
+  if (const std::string fault = readFault(tsxPath); !fault.empty())
+    refuse(source.file, "tileset '" + tsx + "' " + fault);
   source.tileCount = readTileset(tsxPath, *build.map).tileCount;
 }
 

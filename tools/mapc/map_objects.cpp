@@ -1,6 +1,8 @@
 #include "map_objects.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "map_fault.h"
 #include "tmx_properties.h"
@@ -175,14 +177,43 @@ void placeItem(const Placement& at, const MapObject& object) {
   cell = static_cast<std::uint16_t>(number);
 }
 
+// Far beyond any map (240 x 200 cells of 16 pixels), yet small enough that
+// every cell number worked out from it fits an int.
+constexpr double largestPixels = 1e6;
+
+// A position or size in pixels: absent is 0; anything but a finite number
+// within reach of the grid is refused before it is turned into a cell.
+double pixelAttribute(const Placement& at, const MapObject& object, const char* name) {
+  const pugi::xml_attribute attribute = object.node.attribute(name);
+  if (!attribute) return 0.0;
+  const std::string text = attribute.value();
+  double value = 0.0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc() && end == last && !std::isfinite(value))
+    at.fail(object, std::string(name) + " is " + text + ", not a finite number of pixels");
+  if (error == std::errc::result_out_of_range)
+    at.fail(object, std::string(name) + " is " + text + ", far outside the map");
+  if (error != std::errc() || end != last || first == last)
+    at.fail(object, std::string(name) + " is '" + text + "', not a number of pixels");
+  if (std::fabs(value) > largestPixels)
+    at.fail(object, std::string(name) + " is " + text + ", far outside the map");
+  return value;
+}
+
 MapObject readObject(const Placement& at, pugi::xml_node node) {
   MapObject object{node,
                    objectLabel(node.attribute("name").value(), node.attribute("id").value()),
-                   node.attribute("x").as_double(),
-                   node.attribute("y").as_double(),
-                   node.attribute("width").as_double(),
-                   node.attribute("height").as_double(),
+                   0.0,
+                   0.0,
+                   0.0,
+                   0.0,
                    static_cast<bool>(node.child("point"))};
+  object.x = pixelAttribute(at, object, "x");
+  object.y = pixelAttribute(at, object, "y");
+  object.width = pixelAttribute(at, object, "width");
+  object.height = pixelAttribute(at, object, "height");
   if (node.attribute("template"))
     at.fail(object, "comes from a template; detach it (Tiled: Detach Template)");
   if (node.attribute("gid")) at.fail(object, "is a tile object; use a point or a rectangle");
