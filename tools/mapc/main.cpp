@@ -44,8 +44,11 @@ int checkWorld(const velmora::mapc::ItemNames& items, const std::vector<std::str
   std::string error;
   for (std::size_t i = 0; i < maps.size(); ++i)
     if (!velmora::mapc::compileMap(maps[i], items, builds[i], error)) return fail(error);
-  if (!velmora::mapc::checkWorld(builds, error)) return fail(error);
-  return 0;
+  // Every finding, one line each, so that one build shows all there is to fix.
+  const velmora::mapc::WorldFindings findings = velmora::mapc::findWorldFaults(builds);
+  for (const std::string& fault : findings.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+  for (const std::string& warning : findings.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  return findings.faults.empty() ? 0 : 1;
 }
 
 }  // namespace

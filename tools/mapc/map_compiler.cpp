@@ -50,6 +50,7 @@ void readMapProperties(MapSource& source, MapBuild& build) {
   build.output = *output;
   build.map->paletteSelector = static_cast<std::uint8_t>(properties.numberIn("palette", 1, 3, std::nullopt));
   source.fillTile = static_cast<int>(properties.numberIn("fillTile", 0, 255, 0));
+  build.fillTile = source.fillTile;
 }
 
 void readMapTileset(MapSource& source, const std::filesystem::path& tmxPath, MapBuild& build) {

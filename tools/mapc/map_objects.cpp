@@ -80,6 +80,30 @@ std::uint8_t facingCode(const PropertyReader& properties) {
   properties.refuseProperty("facing", "is '" + facing + "'; it must be right, left, down or up");
 }
 
+// The look by the name the project's `Appearance` enum gives it, or by the
+// game's own number, which maps written before the enum use.
+std::uint8_t appearanceCode(const PropertyReader& properties) {
+  const PropertyReader::Property* property = properties.any("appearance");
+  if (!property) return appearanceWoman;
+  if (property->type == "string") {
+    if (!property->propertyType.empty() && property->propertyType != appearanceEnum)
+      properties.refuseProperty("appearance", "is of the type '" + property->propertyType +
+                                                  "'; it must be '" + appearanceEnum + "'");
+    for (const AppearanceName& look : appearanceNames)
+      if (property->value == look.name) return look.code;
+    properties.refuseProperty("appearance", "is '" + property->value + "'; it must be woman or oldMan");
+  }
+  if (property->type == "int") {
+    if (!property->propertyType.empty())
+      properties.refuseProperty("appearance",
+                                "is the enum '" + property->propertyType +
+                                    "' stored as an int; store it as a string (woman or oldMan)");
+    return static_cast<std::uint8_t>(properties.numberIn("appearance", 1, 2, appearanceWoman));
+  }
+  properties.refuseProperty("appearance",
+                            "is a " + property->type + "; it must be woman or oldMan (or 1 or 2)");
+}
+
 void placeTownsperson(const Placement& at, const MapObject& object) {
   if (!object.point) at.fail(object, "a townsperson must be a point object");
   int column = 0, row = 0;
@@ -94,7 +118,7 @@ void placeTownsperson(const Placement& at, const MapObject& object) {
   message.copy(person.message.data(), message.size());
   person.column = static_cast<std::int16_t>(column);
   person.row = static_cast<std::int16_t>(row);
-  person.appearance = static_cast<std::uint8_t>(properties.numberIn("appearance", 1, 2, 1));
+  person.appearance = appearanceCode(properties);
   person.facing = facingCode(properties);
   person.stationary = properties.flag("stationary").value_or(false) ? 1 : 0;
   build.townspersonObjects[static_cast<std::size_t>(number)] = object.label;
@@ -150,6 +174,7 @@ void placeExit(const Placement& at, const MapObject& object) {
     at.fail(object, "covers cells (" + std::to_string(left) + ", " + std::to_string(top) + ") to (" +
                         std::to_string(right) + ", " + std::to_string(bottom) + "), not all inside the map");
   CompiledMap& compiled = *at.build.map;
+  at.build.exitRectangles.push_back({object.label, number, left, top, right, bottom});
   for (int column = left; column <= right; ++column) {
     for (int row = top; row <= bottom; ++row) {
       std::uint8_t& cell = compiled.exitLayer[cellIndex(column, row)];
