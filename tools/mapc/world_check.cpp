@@ -384,8 +384,9 @@ void checkSeams(const MapBuild& build, std::vector<std::string>& warnings) {
     }
     if (rows == 0) continue;
     warnings.push_back(build.source + ": warning: upper tile " + std::to_string(upper) + " on " +
-                       cellOf(cell) + " draws " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
-                       " that differ from ground tile " + std::to_string(ground) +
+                       cellOf(cell) + " draws " + std::to_string(rows) +
+                       (rows == 1 ? " row that differs" : " rows that differ") + " from ground tile " +
+                       std::to_string(ground) +
                        " under it, a seam wherever the hero is not (first at pixel (" +
                        std::to_string(firstX) + ", " + std::to_string(firstY) + "))");
   }
