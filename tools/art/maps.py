@@ -29,6 +29,9 @@ MAP_DIR = os.path.join(ROOT, "data", "maps")
 PREVIEW_DIR = "/tmp/velmora-maps"
 SPRITES = os.path.join(ROOT, "src", "assets", "art", "sprites", "townspeople.png")
 FACING = {"right": 0, "left": 2, "down": 4, "up": 6}
+# the two townsperson looks by the names of the Tiled project's Appearance
+# enum, and the game's numbers for them (its first look is the woman)
+LOOKS = {"woman": 1, "oldMan": 2}
 
 # corner-sketch characters, highest priority first, and the tile sets they
 # name; '.' is the plain ground with its scattered variations
@@ -128,8 +131,9 @@ class Map:
                         return xx, yy
         raise AssertionError((self.output, "no free cell near", x, y))
 
-    def person(self, x, y, name, message, appearance=1, facing="down", stationary=False):
+    def person(self, x, y, name, message, appearance, facing="down", stationary=False):
         assert len(message.encode("latin-1")) <= 2003, name
+        assert appearance in LOOKS, (name, appearance)
         self.objects.append(("townsperson", name, x, y, dict(message=message, appearance=appearance,
                                                              facing=facing, stationary=stationary)))
 
@@ -183,7 +187,8 @@ class Map:
             if kind == "item":
                 out.append('    <property name="item" value="%s"/>' % xml(str(props["item"])))
             else:
-                out.append('    <property name="appearance" type="int" value="%d"/>' % props["appearance"])
+                out.append('    <property name="appearance" type="string" propertytype="Appearance" value="%s"/>'
+                           % props["appearance"])
                 out.append('    <property name="facing" value="%s"/>' % props["facing"])
                 out.append('    <property name="message" value="%s"/>' % xml(props["message"]))
                 out.append('    <property name="stationary" type="bool" value="%s"/>'
@@ -219,7 +224,7 @@ class Map:
             for kind, name, x, y, props in self.objects:
                 if kind != "townsperson" or not (x0 <= x < x1 and y0 <= y < y1):
                     continue
-                index = (props["appearance"] - 1) * 8 + FACING[props["facing"]]
+                index = (LOOKS[props["appearance"]] - 1) * 8 + FACING[props["facing"]]
                 for yy in range(17):
                     for xx in range(16):
                         v = sp[index * 16 + xx, yy]
@@ -348,40 +353,40 @@ def build_village(out):
 def village_people(m):
     m.person(25, 16, "Marta",
              "Tobin! Mireth! Off again, you two? Mireth, love, the herbs you brought for my cough worked a treat. "
-             "And mind the woods past the bridge; old Cobb went up to the quarry four days ago and hasn't come home.",
-             2, "left")
+             "And mind the quarry road past the bridge; old Cobb went up to the quarry four days ago and hasn't come home.",
+             "woman", "left")
     m.person(33, 20, "Edda",
-             "Fresh water's the best thing in Thornby. My gran said the well goes down to the same dark water "
-             "that fills the old quarry caves. Don't drink from it, though. The rope's rotten.", 2)
+             "There you are, Tobin. My gran said this well goes down to the same black water that fills the "
+             "quarry caves. If you go up there after Cobb, keep Mireth close and be home by dark.", "woman")
     m.person(36, 17, "Lark",
              "I'm the fastest runner in the village! Nim says the wolves come down to the river at dusk, "
-             "but I've never seen one.", 1, "right")
+             "but I've never seen one.", "woman", "right")
     m.person(41, 23, "Nim",
-             "Lark thinks she's fast. I found a chest behind the cottage at the edge of the woods once, "
-             "but it was too heavy to carry. Maybe it's still there.", 1)
+             "Lark thinks she's fast. I found a chest at the edge of the woods once, down past the tavern, "
+             "but it was too heavy to carry. Maybe it's still there.", "oldMan")
     m.person(29, 14, "Dunstan",
              "Wenna's shop smells of camphor and woodsmoke. Her tonic got me back on my feet after the "
-             "harvest fever. Costs a fair bit, but it's worth every coin.", 1, "up")
+             "harvest fever. Costs a fair bit, but it's worth every coin.", "oldMan", "up")
     m.person(44, 16, "Rowan",
              "Brannoc the smith has a new batch of bucklers. Oak, bound in iron, light enough for a girl "
-             "of twelve to carry. I bought one for my boy.", 2, "left")
+             "of twelve to carry. I bought one for my boy.", "woman", "left")
     m.person(50, 15, "Edric",
-             "Halt, traveller... oh, it's you, Tobin. The reeve has me watching the east road. Past the woods "
+             "Halt, traveller... oh, it's you, Tobin. The reeve has me watching the east road. Down this road "
              "is the Millbrook bridge, and past that the quarry hill. Nobody goes up there since the rockfall. "
              "Nobody but Cobb, the old fool, and he's not come back. If you mean to look for him, go armed. "
              "Brannoc will sell you a blade, and Wenna a tonic or two. Come back alive, mind.",
-             1, "left", True)
+             "oldMan", "left", True)
     m.person(30, 31, "Hale",
              "The inn's full of merchants waiting for the bridge toll to drop. Hob the innkeeper has never "
-             "been happier.", 1, "down")
+             "been happier.", "oldMan", "down")
     m.person(44, 33, "Ysolde",
              "Greta's tavern does a honey cake that would make a bishop weep. She keeps the recipe locked in "
-             "a chest. I've asked.", 2, "right")
+             "a chest. I've asked.", "woman", "right")
     m.person(24, 35, "Pip",
-             "Quack! That's what the ducks say. I'm feeding them. Don't tell Mother I took the bread.", 1)
+             "Quack! That's what the ducks say. I'm feeding them. Don't tell Mother I took the bread.", "oldMan")
     m.person(18, 29, "Old Aldwin",
              "Forty years I've lived by this pond. In my day the quarry gave the whole valley its stone. "
-             "Then the deep gallery came down on six good men. The elder sealed it... or thought he had.", 1,
+             "Then the deep gallery came down on six good men. The elder sealed it... or thought he had.", "oldMan",
              "up")
 
 
@@ -440,29 +445,29 @@ def build_fields(out):
                        (74, 27, "boulder"), (28, 28, "bush"), (80, 41, "boulder"), (49, 48, "bush")):
         m.put(x, y, name)
     m.put(36, 29, "signpost")
-    m.item(36, 29, "Milestone")
+    m.item(36, 29, "Fingerpost")
     m.put(70, 27, "signpost")
     m.item(70, 27, "Warning Sign")
     m.chest(25, 40, "Healing Herb")
-    m.chest(85, 33, "Starmoss Tea")
+    m.chest(85, 33, "Star Sprig")
     m.chest(57, 52, "Coin Pouch")
     m.chest(13, 50, "Leather Cap")
     m.person(34, 31, "Sarro",
              "Sarro's the name, pots and ribbons the trade. They say the river's up this spring. "
-             "I'd not cross that bridge with a full cart if the boards weren't new.", 1, "right")
+             "I'd not cross that bridge with a full cart if the boards weren't new.", "oldMan", "right")
     m.person(22, 37, "Osric",
              "Keep the gate shut, lad, or the sheep are off into the orchard. Mireth, your staff frightens "
-             "the ewes. Hold it low when you pass, there's a good girl.", 1)
+             "the ewes. Hold it low when you pass, there's a good girl.", "oldMan")
     m.person(*m.free_near(42, 41), "Pell",
              "Shh. The trout are rising. Wolves drink at this pool at dusk, so I fish at noon. "
              "Cobb passed me four days back with a lamp and a pick, muttering about silver in the "
-             "deep gallery.", 1, "left", True)
+             "deep gallery.", "oldMan", "left", True)
     m.person(60, 38, "Fen",
              "I've lost one of my ewes up by the quarry. I heard something down in the cave mouth... "
-             "a knocking, like a pick on stone. Ghosts, Mother says. I think it's Cobb.", 2)
+             "a knocking, like a pick on stone. Ghosts, Mother says. I think it's Cobb.", "woman")
     m.person(52, 29, "Garth",
-             "Toll's one copper for a cart, nothing for folk on foot. The reeve's orders. "
-             "Mind the quarry, the hill's been groaning since the thaw.", 1, "down", True)
+             "Toll's a silver crown a wheel since the thaw, nothing for folk on foot. The reeve's orders. "
+             "Mind the quarry, the hill's been groaning since the thaw.", "oldMan", "down", True)
     return m
 
 
@@ -483,9 +488,9 @@ def build_shops(inside):
     m.exit(door[0], door[1], 1, 1, "maps.001", 30, 14, "to the square")
     m.person(16, 11, "Wenna",
              "Welcome, Tobin. The tonic's fresh today: feverfew, willow and something I won't name. "
-             "Step up to the counter if you're buying.", 2, "down", True)
+             "Step up to the counter if you're buying.", "woman", "down", True)
     m.person(14, 15, "Bess",
-             "Wenna's tonic cured my husband's gout. Mind you, it also turned his beard green for a week.", 2)
+             "Wenna's tonic cured my husband's gout. Mind you, it also turned his beard green for a week.", "woman")
     # Brannoc's smithy and armoury
     door = m.room(26, 10, 34, 16, {26: "weapon_rack", 27: "weapon_rack", 28: "plain", 29: "weapon_rack",
                                    30: "weapon_rack", 31: "window", 32: "weapon_rack", 33: "weapon_rack",
@@ -499,12 +504,12 @@ def build_shops(inside):
     m.put(34, 16, "crate")
     m.exit(door[0], door[1], 1, 1, "maps.001", 40, 14, "to the street")
     m.person(30, 11, "Brannoc",
-             "Short swords, vests, bucklers, caps and gloves. All of it Thornby iron and Thornby leather. "
-             "The ashwood staff is for a hand that knows the old words... Mireth's hand, I'd say.",
-             1, "down", True)
+             "Swords, vests, bucklers, caps and gloves, all of it made here in Thornby. "
+             "The hazel staff is for a hand that knows the old words... Mireth's hand, I'd say.",
+             "oldMan", "down", True)
     m.person(28, 15, "Wat",
              "I'm Brannoc's apprentice. He says I'll make my first sword next winter. "
-             "Till then I sweep.", 1, "right")
+             "Till then I sweep.", "oldMan", "right")
     # the Sleeping Fox inn
     door = m.room(40, 10, 51, 17, {40: "window", 41: "plain", 42: "shelf_plates", 43: "plain", 44: "window",
                                    45: "plain", 46: "plain", 47: "window", 48: "plain", 49: "plain",
@@ -523,13 +528,13 @@ def build_shops(inside):
     m.exit(door[0], door[1], 1, 1, "maps.001", 27, 31, "to the back street")
     m.person(43, 11, "Hob",
              "Room and board at the Sleeping Fox. The beds are dry and the rats are small. "
-             "Best I can say for any inn this side of the river.", 1, "down", True)
+             "Best I can say for any inn this side of the river.", "oldMan", "down", True)
     m.person(49, 15, "Merchant Tull",
              "Three days I've waited for the toll to come down. Three days of Hob's stew! "
-             "I'd pay the toll twice over now just to taste something else.", 1, "left")
+             "I'd pay the toll twice over now just to taste something else.", "oldMan", "left")
     m.person(45, 13, "Ansel",
              "I came up from the south to buy quarry stone. Nobody will sell. They say the hill is cursed "
-             "since the deep gallery fell. Cursed! It's stone. Stone doesn't curse.", 1)
+             "since the deep gallery fell. Cursed! It's stone. Stone doesn't curse.", "oldMan")
     # Greta's tavern, the Copper Kettle
     door = m.room(56, 10, 66, 17, {56: "kegs", 57: "kegs", 58: "kegs", 59: "plain", 62: "window",
                                    63: "plain", 64: "shelf_plates", 65: "plain", 66: "window",
@@ -546,18 +551,18 @@ def build_shops(inside):
     m.exit(door[0], door[1], 1, 1, "maps.001", 41, 31, "to the back street")
     m.person(57, 11, "Greta",
              "Sit, sit! Ale, cider, or my honey cake? No, the recipe stays in my chest, Ysolde can ask till "
-             "she's grey.", 2, "down", True)
+             "she's grey.", "woman", "down", True)
     m.person(63, 14, "Bram",
              "The wolves are bolder this spring. Took two of Osric's lambs. If the reeve weren't so tight "
-             "with his coin he'd hire hunters.", 1, "up")
+             "with his coin he'd hire hunters.", "oldMan", "up")
     m.person(60, 16, "Cora",
              "Tobin, is it true you and Mireth mean to go up to the quarry? Everyone here's talking about it. "
              "My father worked the deep gallery before it fell. He said the lower seam shone like moonlight "
              "when a lamp touched it, silver in the rock, veins of it as thick as your thumb. The elder had "
              "the passage walled up after the rockfall and forbade anyone to dig there again. Cobb always "
-             "swore the wall was never finished. If he's gone down there alone, he'll have taken the west "
-             "passage past the pool, and he'll be trapped if the roof came down again. Take a lamp, take "
-             "herbs, and if you find him, tell him Cora's father never blamed him.", 2, "left")
+             "swore the wall was never finished. If he's gone down there alone, he'll have taken the north "
+             "passage to the old gallery, and he'll be trapped if the roof came down again. Take a lamp, take "
+             "herbs, and if you find him, tell him Cora's father never blamed him.", "woman", "left")
     return m
 
 
@@ -573,11 +578,11 @@ def build_homes(inside):
     m.put(16, 13, "stool")
     m.put(18, 13, "stool")
     m.put(20, 15, "barrel")
-    m.chest(13, 15, "Moon Water")
+    m.chest(13, 15, "Moon Phial")
     m.exit(door[0], door[1], 1, 1, "maps.001", 22, 14, "out")
     m.person(15, 13, "Grandad",
-             "Your mother's out at the well again, lad. There's moon water in the chest by the door. "
-             "Take it. Mireth will know what to do with it if I don't.", 1, "right", True)
+             "Your mother's out at the well again, lad. There's a phial of moon water in the chest by the door. "
+             "Take it. Mireth will know what to do with it if I don't.", "oldMan", "right", True)
     # Elder Aldous's house
     door = m.room(26, 10, 34, 15, {26: "shelf_books", 27: "shelf_books", 28: "window", 29: "plain",
                                    30: "shelf_books", 31: "shelf_books", 32: "window", 33: "shelf_books",
@@ -590,7 +595,7 @@ def build_homes(inside):
     m.put(34, 15, "pots")
     m.put(33, 13, "bench")
     m.item(33, 13, "Ledger")
-    m.chest(26, 13, "Woodsman's Axe")
+    m.chest(26, 13, "Felling Axe")
     for y in range(13, 16):
         for x in range(28, 32):
             m.put(x, y, "rug_%d_%d" % (0 if x == 28 else 2 if x == 31 else 1, y - 13))
@@ -598,10 +603,10 @@ def build_homes(inside):
     m.person(29, 11, "Elder Aldous",
              "So. Cobb has gone into the quarry. I sealed that gallery myself, the year of the rockfall, "
              "and I was wrong to think a wall would keep a stubborn man out. Take my father's axe from the "
-             "chest, Tobin; it is heavy, but you have the arms for it.", 1, "down", True)
+             "chest, Tobin; it is heavy, but you have the arms for it.", "oldMan", "down", True)
     m.person(30, 14, "Tam",
              "Grandfather hasn't slept since Cobb went missing. He keeps reading that old ledger on the "
-             "bench. Mireth, will you make him one of your teas before you go?", 1, "up")
+             "bench. Mireth, will you make him one of your teas before you go?", "oldMan", "up")
     # Ysolde's cottage
     door = m.room(40, 10, 47, 15, {40: "window", 41: "plain", 42: "shelf_plates", 43: "plain",
                                    44: "window", 45: "plain", 46: "shelf_bottles", 47: "plain"}, 43)
@@ -615,8 +620,8 @@ def build_homes(inside):
     m.item(46, 10, "Dye Pots")
     m.exit(door[0], door[1], 1, 1, "maps.001", 48, 23, "out")
     m.person(44, 13, "Wren",
-             "Mother's at the tavern again, asking Greta for that cake recipe. She says I may open the "
-             "chest by the window if I'm good. I'm always good.", 2)
+             "Mother's off to the tavern again, to ask Greta for that cake recipe. She says I may open the "
+             "chest by the window if I'm good. I'm always good.", "woman")
     return m
 
 
@@ -642,16 +647,16 @@ def build_cave(cave):
                        (22, 11, "prop"), (16, 11, "prop"), (19, 14, "boulder"), (56, 10, "crystals")):
         m.put(x, y, name)
     m.chest(51, 36, "Chain Shirt")
-    m.chest(20, 10, "Iron Helm")
-    m.chest(55, 12, "Miser's Purse")
-    m.chest(44, 25, "Mail Gauntlets")
+    m.chest(20, 10, "Miner's Helm")
+    m.chest(55, 12, "Silver Purse")
+    m.chest(44, 25, "Mail Gauntlet")
     m.chest(26, 24, "Healing Herb")
     m.item(44, 37, "Silver Ring")                     # a glint among the crystals
     m.person(18, 12, "Cobb",
-             "Tobin? Tobin! Thank the stars. The roof came down behind me in the east gallery and I've been "
+             "Tobin? Tobin! Thank the stars. My lamp gave out in the north passage and I've been "
              "going round in circles for days. Silver, lad, I was right, there's silver. I left a purse of it "
              "by the crystals in the far chamber, past the pool. Take it, with my thanks. I'll follow you out "
-             "once my legs work again. Tell Marta I'm sorry for the fright.", 1, "down", True)
+             "once my legs work again. Tell Marta I'm sorry for the fright.", "oldMan", "down", True)
     return m
 
 
