@@ -41,6 +41,11 @@ OUTDOOR_GROUND = ("grass", ["grass_flowers_red", "grass_flowers_gold", "grass_fl
 CAVE_TERRAINS = [("~", "pool"), ("R", "wall")]
 CAVE_GROUND = ("floor", ["floor_pebbles", "floor_moss", "floor_pebbles", "bones", "floor_moss", "mushrooms",
                          "floor_pebbles", "floor_moss"], 90)
+# How far each room of the two interior maps is moved right from where its
+# layout below is written: eleven cells of black between neighbours, so that
+# the screen around the hero (9 cells to his left, 10 to his right) never
+# shows the room next door.
+ROOM_SHIFT = {"items": 0, "weapons": 6, "inn": 12, "tavern": 19, "home": 0, "elder": 6, "cottage": 12}
 FULL_VARIANTS = {"forest_15": ["forest_full_1", "forest_full_2", "forest_full_3"],
                  "wall_15": ["wall_full_1", "wall_full_2"]}
 
@@ -54,6 +59,12 @@ class Map:
         self.upper = [[0] * width for _ in range(height)]
         self.objects = []
         self.corner = None
+        self.dx = 0          # where the room being laid out lies along the map
+
+    def at(self, dx):
+        """Lay out what follows dx columns further right."""
+        self.dx = dx
+        return self
 
     # ---- terrain -------------------------------------------------------------
 
@@ -104,10 +115,10 @@ class Map:
     # ---- placing -------------------------------------------------------------
 
     def put(self, x, y, name):
-        self.ground[y][x] = self.ts.names[name]
+        self.ground[y][x + self.dx] = self.ts.names[name]
 
     def up(self, x, y, name):
-        self.upper[y][x] = self.ts.names[name]
+        self.upper[y][x + self.dx] = self.ts.names[name]
 
     def rect(self, x0, y0, x1, y1, name):
         for y in range(y0, y1 + 1):
@@ -134,18 +145,18 @@ class Map:
     def person(self, x, y, name, message, appearance, facing="down", stationary=False):
         assert len(message.encode("latin-1")) <= 2003, name
         assert appearance in LOOKS, (name, appearance)
-        self.objects.append(("townsperson", name, x, y, dict(message=message, appearance=appearance,
+        self.objects.append(("townsperson", name, x + self.dx, y, dict(message=message, appearance=appearance,
                                                              facing=facing, stationary=stationary)))
 
     def item(self, x, y, item, name=""):
-        self.objects.append(("item", name, x, y, dict(item=item)))
+        self.objects.append(("item", name, x + self.dx, y, dict(item=item)))
 
     def chest(self, x, y, item):
         self.put(x, y, "chest")
         self.item(x, y, item, "chest")
 
     def exit(self, x, y, w, h, to, dx, dy, name=""):
-        self.objects.append(("exit", name, x, y, dict(map=to, x=dx, y=dy, w=w, h=h)))
+        self.objects.append(("exit", name, x + self.dx, y, dict(map=to, x=dx, y=dy, w=w, h=h)))
 
     # ---- output --------------------------------------------------------------
 
@@ -340,7 +351,7 @@ def build_village(out):
               "cottage": ("maps.004", 43, 15)}
     for key, (to, x, y) in inside.items():
         dx, dy = doors[key]
-        m.exit(dx, dy, 1, 1, to, x, y, key + " door")
+        m.exit(dx, dy, 1, 1, to, x + ROOM_SHIFT[key], y, key + " door")
     m.exit(63, 13, 1, 6, "maps.002", 13, 30, "road east")
     village_people(m)
     return m
@@ -472,7 +483,8 @@ def build_fields(out):
 
 
 def build_shops(inside):
-    m = Indoor("maps.003", "shops.tmx", inside, 72, 28, "black")
+    m = Indoor("maps.003", "shops.tmx", inside, 90, 28, "black")
+    m.at(ROOM_SHIFT["items"])
     # Wenna's shop of herbs and tonics
     door = m.room(12, 10, 20, 16, {12: "shelf_bottles", 13: "shelf_bottles", 14: "window", 15: "shelf_bottles",
                                    16: "shelf_bottles", 17: "plain", 18: "window", 19: "shelf_books",
@@ -492,6 +504,7 @@ def build_shops(inside):
     m.person(14, 15, "Bess",
              "Wenna's tonic cured my husband's gout. Mind you, it also turned his beard green for a week.", "woman")
     # Brannoc's smithy and armoury
+    m.at(ROOM_SHIFT["weapons"])
     door = m.room(26, 10, 34, 16, {26: "weapon_rack", 27: "weapon_rack", 28: "plain", 29: "weapon_rack",
                                    30: "weapon_rack", 31: "window", 32: "weapon_rack", 33: "weapon_rack",
                                    34: "plain"}, 30, "flagstones")
@@ -511,6 +524,7 @@ def build_shops(inside):
              "I'm Brannoc's apprentice. He says I'll make my first sword next winter. "
              "Till then I sweep.", "oldMan", "right")
     # the Sleeping Fox inn
+    m.at(ROOM_SHIFT["inn"])
     door = m.room(40, 10, 51, 17, {40: "window", 41: "plain", 42: "shelf_plates", 43: "plain", 44: "window",
                                    45: "plain", 46: "plain", 47: "window", 48: "plain", 49: "plain",
                                    50: "window", 51: "plain"}, 45)
@@ -536,6 +550,7 @@ def build_shops(inside):
              "I came up from the south to buy quarry stone. Nobody will sell. They say the hill is cursed "
              "since the deep gallery fell. Cursed! It's stone. Stone doesn't curse.", "oldMan")
     # Greta's tavern, the Copper Kettle
+    m.at(ROOM_SHIFT["tavern"])
     door = m.room(56, 10, 66, 17, {56: "kegs", 57: "kegs", 58: "kegs", 59: "plain", 62: "window",
                                    63: "plain", 64: "shelf_plates", 65: "plain", 66: "window",
                                    60: None, 61: None}, 61)
@@ -567,7 +582,8 @@ def build_shops(inside):
 
 
 def build_homes(inside):
-    m = Indoor("maps.004", "homes.tmx", inside, 56, 26, "black")
+    m = Indoor("maps.004", "homes.tmx", inside, 68, 26, "black")
+    m.at(ROOM_SHIFT["home"])
     # Tobin's home
     door = m.room(12, 10, 20, 15, {12: "window", 13: "plain", 14: None, 15: None, 16: "plain",
                                    17: "shelf_plates", 18: "plain", 19: "window", 20: "plain"}, 16)
@@ -584,6 +600,7 @@ def build_homes(inside):
              "Your mother's out at the well again, lad. There's a phial of moon water in the chest by the door. "
              "Take it. Mireth will know what to do with it if I don't.", "oldMan", "right", True)
     # Elder Aldous's house
+    m.at(ROOM_SHIFT["elder"])
     door = m.room(26, 10, 34, 15, {26: "shelf_books", 27: "shelf_books", 28: "window", 29: "plain",
                                    30: "shelf_books", 31: "shelf_books", 32: "window", 33: "shelf_books",
                                    34: "shelf_books"}, 30)
@@ -608,6 +625,7 @@ def build_homes(inside):
              "Grandfather hasn't slept since Cobb went missing. He keeps reading that old ledger on the "
              "bench. Mireth, will you make him one of your teas before you go?", "oldMan", "up")
     # Ysolde's cottage
+    m.at(ROOM_SHIFT["cottage"])
     door = m.room(40, 10, 47, 15, {40: "window", 41: "plain", 42: "shelf_plates", 43: "plain",
                                    44: "window", 45: "plain", 46: "shelf_bottles", 47: "plain"}, 43)
     m.bed(47, 10, "green")
