@@ -46,6 +46,10 @@ CAVE_GROUND = ("floor", ["floor_pebbles", "floor_moss", "floor_pebbles", "bones"
 # the screen around the hero (9 cells to his left, 10 to his right) never
 # shows the room next door.
 ROOM_SHIFT = {"items": 0, "weapons": 6, "inn": 12, "tavern": 19, "home": 0, "elder": 6, "cottage": 12}
+# Outdoor things drawn on a square of plain grass: they may stand only on a
+# cell the sketch left as grass, or they cut a notch into road, wood or water.
+ON_GRASS = ("tree", "apple_tree", "pine", "signpost", "notice_board", "barrel", "crate", "hay", "bush",
+            "boulder", "stump", "chest", "well", "fence")
 FULL_VARIANTS = {"forest_15": ["forest_full_1", "forest_full_2", "forest_full_3"],
                  "wall_15": ["wall_full_1", "wall_full_2"]}
 
@@ -60,6 +64,9 @@ class Map:
         self.objects = []
         self.corner = None
         self.dx = 0          # where the room being laid out lies along the map
+        self.terrain = None  # the ground as the sketch resolved it, before anything was placed
+        self.misplaced = []
+        self.grass = {n for name, n in tileset.names.items() if name.startswith(("grass", "floor"))}
 
     def at(self, dx):
         """Lay out what follows dx columns further right."""
@@ -111,10 +118,15 @@ class Map:
                 if name == "dirt_15" and h < 60:
                     name = "dirt_pebbles"
                 self.ground[r][c] = ts.names[name]
+        self.terrain = [row[:] for row in self.ground]
 
     # ---- placing -------------------------------------------------------------
 
     def put(self, x, y, name):
+        if self.terrain and self.ts.name != "interior" and name.startswith(ON_GRASS):
+            under = self.ground[y][x + self.dx]
+            if under != self.terrain[y][x + self.dx] or under not in self.grass:
+                self.misplaced.append((name, x + self.dx, y))
         self.ground[y][x + self.dx] = self.ts.names[name]
 
     def up(self, x, y, name):
@@ -319,11 +331,11 @@ def build_village(out):
     m.put(38, 18, "notice_board")
     m.item(38, 18, "Notice Board")
     # trees and gardens
-    for x, y, kind in ((14, 9, "tree"), (17, 16, "apple_tree"), (44, 20, "tree"), (51, 11, "tree"),
-                       (26, 17, "apple_tree"), (48, 33, "tree"), (19, 26, "tree"), (30, 35, "tree"),
-                       (38, 36, "apple_tree"), (52, 24, "tree"), (11, 36, "tree")):
+    for x, y, kind in ((14, 9, "tree"), (15, 17, "apple_tree"), (44, 20, "tree"), (49, 10, "tree"),
+                       (26, 17, "apple_tree"), (50, 33, "tree"), (19, 26, "tree"), (30, 35, "tree"),
+                       (38, 36, "apple_tree"), (52, 20, "tree"), (13, 37, "tree")):
         m.tree(x, y, kind)
-    for x, y in ((33, 9), (45, 10), (25, 36), (42, 38), (50, 38), (13, 29)):
+    for x, y in ((33, 9), (45, 10), (26, 36), (42, 38), (50, 38), (13, 29)):
         m.pine(x, y)
     for x in range(17, 23):
         m.put(x, 19, "fence_h")
@@ -334,8 +346,8 @@ def build_village(out):
     m.put(20, 23, "grass")                              # the gate
     m.put(19, 21, "hay")
     m.put(20, 20, "hay")
-    m.put(44, 30, "barrel")
     m.put(45, 30, "barrel")
+    m.put(46, 30, "barrel")
     m.put(45, 29, "crate")
     m.put(37, 13, "crate")
     m.put(37, 12, "barrel")
@@ -407,7 +419,7 @@ def build_fields(out):
     m.area(11, 10, 88, 56, ".")
     for i, (cx, cy, rx, ry) in enumerate(((11, 16, 2, 5), (11, 46, 2.5, 6), (24, 10, 6, 2), (62, 56, 7, 2),
                                           (88, 20, 2, 6), (88, 44, 2, 5), (36, 56, 5, 2), (80, 10, 5, 2),
-                                          (20, 22, 4, 3), (30, 46, 5, 3), (58, 46, 4, 3))):
+                                          (20, 25, 4, 2.3), (30, 46, 5, 3), (58, 46, 4, 3))):
         m.blob(cx, cy, rx, ry, "F", i + 20)
     m.area(10, 27, 12, 34, ".")                       # the way west into the village
     m.area(10, 30, 86, 31, "#")                        # the road
@@ -419,18 +431,18 @@ def build_fields(out):
     # the Millbrook, wandering south through the woods
     for y in range(0, 67):
         x = 46 + 2.5 * math.sin(y / 6.0) + 1.2 * math.sin(y / 2.7)
+        # straight where the bridge crosses, bending back to its course over four rows
+        w = max(0.0, min(1.0, 1 - (abs(y - 30) - 4) / 5.0))
+        x = x * (1 - w) + 42 * w
         m.area(int(x), y, int(x) + 2, y, "~")
     m.blob(44, 44, 5, 3, "~", 41)                      # the fishing pool
     m.resolve()
-    # the bridge over the river where the road crosses
-    row = 30
-    cols = [x for x in range(38, 56) if m.ground[row][x] != out.names["dirt_15"] and
-            out.tiles[m.ground[row][x]] and m.ground[row][x] >= 188]
-    x0, x1 = min(cols), max(cols)
-    m.put(x0, row, "bridge_left")
-    m.put(x1, row, "bridge_right")
-    for x in range(x0 + 1, x1):
-        m.put(x, row, "bridge")
+    # the bridge, as wide as the road: its abutments on the banks, planks over the water
+    for y, part in ((29, 0), (30, 1), (31, 2)):
+        m.put(41, y, "bridge_left_%d" % part)
+        m.put(44, y, "bridge_right_%d" % part)
+        for x in (42, 43):
+            m.put(x, y, ("bridge_top", "bridge", "bridge_bottom")[part])
     m.put(72, 24, "cave_mouth_top")
     m.put(72, 25, "cave_mouth")
     m.exit(72, 25, 1, 1, "maps.005", 21, 38, "quarry cave")
@@ -448,15 +460,15 @@ def build_fields(out):
     for x, y in ((18, 13), (22, 13), (26, 13), (30, 13), (18, 18), (22, 18), (26, 18), (30, 18)):
         m.tree(x, y, "apple_tree")
     for x, y, kind in ((34, 24, "tree"), (39, 36, "tree"), (52, 36, "tree"), (55, 25, "tree"), (62, 34, "tree"),
-                       (78, 34, "tree"), (84, 25, "tree"), (66, 40, "tree"), (14, 24, "tree"), (36, 14, "tree")):
+                       (78, 34, "tree"), (66, 40, "tree"), (12, 24, "tree"), (36, 14, "tree")):
         m.tree(x, y, kind)
-    for x, y in ((41, 22), (52, 20), (54, 40), (70, 46), (76, 44), (82, 38), (33, 40), (60, 48), (24, 48)):
+    for x, y in ((41, 22), (52, 20), (54, 40), (70, 46), (76, 44), (82, 38), (33, 40), (61, 48), (24, 48)):
         m.pine(x, y)
-    for x, y, name in ((37, 33, "boulder"), (55, 26, "bush"), (58, 33, "bush"), (64, 29, "stump"),
-                       (74, 27, "boulder"), (28, 28, "bush"), (80, 41, "boulder"), (49, 48, "bush")):
+    for x, y, name in ((37, 33, "boulder"), (53, 26, "bush"), (58, 33, "bush"), (64, 28, "stump"),
+                       (74, 27, "boulder"), (28, 28, "bush"), (80, 41, "boulder"), (50, 48, "bush")):
         m.put(x, y, name)
-    m.put(36, 29, "signpost")
-    m.item(36, 29, "Fingerpost")
+    m.put(36, 28, "signpost")
+    m.item(36, 28, "Fingerpost")
     m.put(70, 27, "signpost")
     m.item(70, 27, "Warning Sign")
     m.chest(25, 40, "Healing Herb")
@@ -662,11 +674,11 @@ def build_cave(cave):
     m.exit(21, 39, 1, 1, "maps.002", 72, 26, "daylight")
     for x, y, name in ((18, 24, "stalagmite"), (26, 27, "stalagmite"), (24, 22, "boulder"), (44, 37, "crystals"),
                        (50, 38, "crystals"), (47, 40, "crystals"), (53, 25, "stalagmite"), (45, 19, "boulder"),
-                       (22, 11, "prop"), (16, 11, "prop"), (19, 14, "boulder"), (56, 10, "crystals")):
+                       (22, 11, "prop"), (16, 11, "prop"), (19, 13, "boulder"), (56, 10, "crystals")):
         m.put(x, y, name)
     m.chest(51, 36, "Chain Shirt")
     m.chest(20, 10, "Miner's Helm")
-    m.chest(55, 12, "Silver Purse")
+    m.chest(55, 11, "Silver Purse")
     m.chest(44, 25, "Mail Gauntlet")
     m.chest(26, 24, "Healing Herb")
     m.item(44, 37, "Silver Ring")                     # a glint among the crystals
@@ -741,6 +753,7 @@ def check(m, maps):
         if (x, y) in exits:
             continue
         todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    assert not m.misplaced, (m.output, "not on plain grass", m.misplaced)
     cells = set()
     people = 0
     for kind, name, x, y, p in m.objects:
