@@ -1969,8 +1969,8 @@ class Cave:
         self.wall_tiles(16)      # 16..30
         for k in range(2):
             ts.put(31 + k, "wall_full_%d" % (k + 1), self.rock_variant(k), True)
-        self.small(180, "chest", lambda p: OutdoorObjects.chest(self._shim(), p, False))
-        self.small(181, "chest_open", lambda p: OutdoorObjects.chest(self._shim(), p, True))
+        self.small(180, "chest", lambda p: self.chest(p, False))
+        self.small(181, "chest_open", lambda p: self.chest(p, True))
         self.pool_tiles(188)     # 188..247
         return ts
 
@@ -1983,12 +1983,34 @@ class Cave:
             c.set(x + dx, y + dy, P("lichen" if k else "moss", 3 - dy))
         return c.tile(0, 0)
 
-    def _shim(self):
+    def chest(self, p, opened):
+        """The chest in lamp colours, red wood and bright brass with a dark
+        outline, so that it stands out on the brown floor."""
+        OutdoorObjects.chest(self._shim({"timber": "torch", "gold": "flame"}), p, opened)
+        inside = [row[:] for row in p.mask]
+        torch = self.P("torch", 0)
+        for y in range(16):
+            for x in range(16):
+                if inside[y][x] and p.c.px[y][x] & ~7 == torch:
+                    p.c.px[y][x] = shift(p.c.px[y][x], -1)  # deep red wood, brass the brightest
+        for y in range(16):
+            for x in range(16):
+                if inside[y][x]:
+                    continue
+                near = [(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+                if any(0 <= nx < 16 and 0 <= ny < 16 and inside[ny][nx] for nx, ny in near):
+                    p.c.px[y][x] = self.P("shadow", 1)
+        if not opened:
+            p.c.px[4][5] = self.P("flame", 7)  # a glint on the lid
+            p.c.px[4][6] = self.P("flame", 5)
+
+    def _shim(self, ramps=None):
         class S:
             pass
         s = S()
         pal = self.P
         names = {"timber": "mud", "gold": "lichen", "shadow": "shadow", "grass": "rock warm"}
+        names.update(ramps or {})
         s.P = lambda ramp, k: pal(names.get(ramp, ramp), k + (1 if ramp == "timber" else 0))
         s.shadow = lambda piece, cx, cy, rx, ry, n=2: OutdoorObjects.shadow(None, piece, cx, cy, rx, ry, n)
         return s
