@@ -28,6 +28,7 @@ std::string lineFault(int lineNumber, const std::string& what) {
 
 std::vector<GlyphMetrics> parseFontMetrics(std::string_view text, const std::string& name, int firstCode,
                                            int glyphCount) {
+    if (auto fault = hiddenTextFault(text)) throw AssetError(name, *fault);
     const int lastCode = firstCode + glyphCount - 1;
     std::vector<GlyphMetrics> glyphs(glyphCount);
     std::vector<bool> seen(glyphCount, false);
@@ -39,7 +40,7 @@ std::vector<GlyphMetrics> parseFontMetrics(std::string_view text, const std::str
         const std::optional<GlyphMetrics> glyph = parseMetricsLine(line, lineNumber);
         if (!glyph) {
             throw AssetError(name,
-                             lineFault(lineNumber, "expected 'CODE WIDTH HEIGHT', found '" + std::string(line) + "'"));
+                             lineFault(lineNumber, "expected 'CODE WIDTH HEIGHT', found '" + printable(line) + "'"));
         }
         if (glyph->code < firstCode || glyph->code > lastCode) {
             throw AssetError(

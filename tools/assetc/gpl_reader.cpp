@@ -24,7 +24,7 @@ std::array<int, 3> parseColourLine(std::string_view line, std::size_t lineNumber
     for (std::size_t i = 0; i < colour.size(); ++i) {
         const std::optional<int> value = i < words.size() ? parseDecimal(words[i]) : std::nullopt;
         if (!value) {
-            throw AssetError(name, lineFault(lineNumber, "expected 'R G B [name]', found '" + std::string(line) + "'"));
+            throw AssetError(name, lineFault(lineNumber, "expected 'R G B [name]', found '" + printable(line) + "'"));
         }
         if (*value > 255) {
             throw AssetError(name, lineFault(lineNumber, std::to_string(*value) + " is not an 8-bit value"));
@@ -39,6 +39,7 @@ std::array<int, 3> parseColourLine(std::string_view line, std::size_t lineNumber
 std::uint8_t toSixBit(int eightBit) { return static_cast<std::uint8_t>((eightBit * 63 + 127) / 255); }
 
 Palette parseGimpPalette(std::string_view text, const std::string& name) {
+    if (auto fault = hiddenTextFault(text)) throw AssetError(name, *fault);
     const std::vector<std::string_view> lines = splitLines(text);
     if (lines.empty() || trimmed(lines[0]) != "GIMP Palette") {
         throw AssetError(name, "is not a GIMP palette (the first line must be 'GIMP Palette')");

@@ -1,26 +1,59 @@
 #include "assetc/source_text.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "assetc/asset_error.h"
+#include "platform/files.h"
 
 namespace velmora::assetc {
 
 std::string sourceName(const std::filesystem::path& path) { return path.generic_string(); }
 
+namespace {
+
+// Only a regular file is read: a folder, a FIFO, a device or a dangling link
+// in the art folder is refused by name instead of aborting or waiting.
+std::string readWholeFile(const std::filesystem::path& path) {
+    std::string bytes, error;
+    if (files::readFile(path.string(), bytes, error)) return bytes;
+    const std::string prefix = path.string() + ": ";  // readFile names the path; AssetError does too
+    throw AssetError(sourceName(path), error.starts_with(prefix) ? error.substr(prefix.size()) : error);
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> readSourceBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(sourceName(path), "cannot be opened");
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw AssetError(sourceName(path), "cannot be read");
-    return bytes;
+    const std::string text = readWholeFile(path);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 std::string readSourceText(const std::filesystem::path& path) {
-    const std::vector<std::uint8_t> bytes = readSourceBytes(path);
-    return std::string(bytes.begin(), bytes.end());
+    return readWholeFile(path);
+}
+
+std::optional<std::string> hiddenTextFault(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) return "line 1: a UTF-8 byte-order mark starts the file; save it without one";
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) return std::nullopt;
+    const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+    return "line " + std::to_string(line) + ": a NUL byte (0x00), which no editor shows; remove it";
+}
+
+std::string printable(std::string_view text) {
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte <= 126) {
+            shown += c;
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            shown += code;
+        }
+    }
+    return shown;
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {
