@@ -20,6 +20,7 @@
 #include "assetc/source_text.h"
 #include "png_writer.h"
 #include "run_length_decoder.h"
+#include "tool_run.h"
 
 namespace velmora::testing {
 namespace {
@@ -245,7 +246,15 @@ const RefusalCase refusalCases[] = {
      },
      "title/creditsTexture.png", "is 71 x 71; it must be 71 x 73"},
     {"SourceMissing", [](ArtTree& t) { t.pngs.erase("title/titlePanel.png"); }, "title/titlePanel.png",
-     "cannot be opened"},
+     "no such file"},
+    // Text that hides its fault
+    {"PaletteStartsWithByteOrderMark",
+     [](ArtTree& t) { t.palettes.at("palettes/title.gpl").replacedLines[1] = "\xEF\xBB\xBFGIMP Palette"; },
+     "palettes/title.gpl", "line 1: a UTF-8 byte-order mark starts the file; save it without one"},
+    {"MetricsWithANulByte", [](ArtTree& t) { metricsLine(t, smallFontSheet, 'A') = std::string("65 6\0 7", 7); },
+     smallMetrics, "line 35: a NUL byte (0x00), which no editor shows; remove it"},
+    {"MetricsLineWithAControlByte", [](ArtTree& t) { metricsLine(t, smallFontSheet, 'A') = "65 6 7\x01"; },
+     smallMetrics, "line 35: expected 'CODE WIDTH HEIGHT', found '65 6 7\\x01'"},
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -332,12 +341,12 @@ TEST(LoadAssets, KeepsEachPaletteWithItsOwnName) {
 
 // --- The command line ----------------------------------------------------------
 
-struct ToolRun {
+struct CommandRun {
     int exitStatus;
     std::string stderrText;
 };
 
-ToolRun runTool(const std::filesystem::path& artDir, const std::filesystem::path& output) {
+CommandRun runCommand(const std::filesystem::path& artDir, const std::filesystem::path& output) {
     const std::filesystem::path errors = output.string() + ".stderr";
     const std::string command = std::string("'") + VELMORA_ASSETC_PATH + "' '" + artDir.string() + "' '" +
                                 output.string() + "' 2> '" + errors.string() + "'";
@@ -352,7 +361,7 @@ TEST(AssetCompilerCommand, RefusesWithOneLineAndStatusOneAndNoOutput) {
     tree.pngs.at("sprites/cursor.png").writeAsRgb = true;
     ScratchDir dir("command-refuses");
     writeArtTree(tree, dir.path() / "art");
-    const ToolRun run = runTool(dir.path() / "art", dir.path() / "assets_data.cpp");
+    const CommandRun run = runCommand(dir.path() / "art", dir.path() / "assets_data.cpp");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.stderrText, assetc::sourceName(dir.path() / "art/sprites/cursor.png") +
                                   ": is not an indexed-colour PNG (it is RGB)\n");
@@ -362,13 +371,83 @@ TEST(AssetCompilerCommand, RefusesWithOneLineAndStatusOneAndNoOutput) {
 TEST(AssetCompilerCommand, WritesTheTablesForValidArt) {
     ScratchDir dir("command-writes");
     writeArtTree(validTree(), dir.path() / "art");
-    const ToolRun run = runTool(dir.path() / "art", dir.path() / "assets_data.cpp");
+    const CommandRun run = runCommand(dir.path() / "art", dir.path() / "assets_data.cpp");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.stderrText, "");
     std::ifstream in(dir.path() / "assets_data.cpp");
     const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(source.find("#include \"assets/assets.h\""), std::string::npos);
     EXPECT_NE(source.find("const Palette firePalette = {"), std::string::npos);
+}
+
+// --- Files that are not what they should be ------------------------------------
+
+class AssetCompilerFiles : public ToolFolder {
+   protected:
+    void SetUp() override {
+        ToolFolder::SetUp();
+        writeArtTree(validTree(), folder / "art");
+    }
+    static ToolRun assetc(const std::string& artDir, const std::string& output, long fileSizeLimit = 0) {
+        return runTool({VELMORA_ASSETC_PATH, artDir, output}, fileSizeLimit);
+    }
+};
+
+TEST_F(AssetCompilerFiles, ASourceThatIsNotARegularFileIsRefusedByName) {
+    // A picture, a palette and a font's metrics, each replaced in turn.
+    for (const char* source : {"sprites/hero.png", "palettes/fire.gpl", "fonts/largeFont.metrics"})
+        for (const NotAFile& input : notRegularFiles) {
+            SCOPED_TRACE(std::string(source) + " as " + input.name);
+            const std::filesystem::path file = folder / "art" / source;
+            const std::filesystem::path kept = file.string() + ".kept";
+            std::filesystem::rename(file, kept);
+            if (input.name[0] == '/')
+                std::filesystem::create_symlink(input.name, file);  // a link to the device
+            else if (std::string(input.name) == "folder")
+                std::filesystem::create_directory(file);
+            else if (std::string(input.name) == "fifo")
+                ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+            else if (std::string(input.name) == "dangling")
+                std::filesystem::create_symlink(folder / "nowhere", file);
+            const ToolRun run = assetc(path("art"), path("out.cpp"));
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, file.string() + ": " + input.fault + "\n");
+            EXPECT_EQ(leftovers({"art"}), std::vector<std::string>{});
+            std::filesystem::remove(file);
+            std::filesystem::rename(kept, file);
+        }
+}
+
+TEST_F(AssetCompilerFiles, AnArtFolderThatIsNotAFolderIsRefused) {
+    const ToolRun missing = assetc(path("absent"), path("out.cpp"));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, path("absent") + ": no such folder\n");
+    const ToolRun file = assetc(path("art/palettes/fire.gpl"), path("out.cpp"));
+    EXPECT_EQ(file.status, 1);
+    EXPECT_EQ(file.err, path("art/palettes/fire.gpl") + ": is not a folder\n");
+    EXPECT_EQ(leftovers({"art"}), std::vector<std::string>{});
+}
+
+TEST_F(AssetCompilerFiles, AnOutputThatCannotBeWrittenIsRefusedAndLeavesNothing) {
+    for (const UnwritableOutput& output : unwritableOutputs) {
+        if (output.needsNonRoot && root()) continue;
+        SCOPED_TRACE(output.name);
+        const ToolRun run = assetc(path("art"), place(output.name));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, place(output.name) + ": " + output.fault + "\n");
+        EXPECT_EQ(leftovers({"art"}), std::vector<std::string>{});
+    }
+}
+
+TEST_F(AssetCompilerFiles, AFullDiskKeepsTheOlderTables) {
+    std::ofstream(folder / "assets_data.cpp") << "// older";
+    // Writes past 10,000 bytes fail as on a full disk; the tables are far longer.
+    const ToolRun run = assetc(path("art"), path("assets_data.cpp"), 10000);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, path("assets_data.cpp") + ": cannot be written: File too large\n");
+    std::ifstream kept(folder / "assets_data.cpp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "// older");
+    EXPECT_EQ(leftovers({"art", "assets_data.cpp"}), std::vector<std::string>{});
 }
 
 }  // namespace
