@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
 )
 # What the tests need besides: the real window's end-to-end test, the web page
-# and its tests in a real browser, and Tiled, which must open every map.
+# and its tests in a real browser.
 test_packages=(
   xvfb xdotool imagemagick
   emscripten chromium nodejs

@@ -169,7 +169,8 @@ TEST_F(ToolPaths, RefusesARegionPastTheGrid) {
       {"0,0,5,5,", "--region 0,0,5,5,: give X,Y,W,H as four whole numbers of cells"},
   };
   for (const Case& c : cases) {
-    const ToolRun result = run("'" VELMORA_MAPRENDER "' --region " + c.region + " out/maps.001 out/region.png");
+    const ToolRun result =
+        run("'" VELMORA_MAPRENDER "' --region " + c.region + " out/maps.001 out/region.png");
     EXPECT_EQ(result.status, 1) << c.region;
     EXPECT_EQ(result.err, c.line + "\n") << c.region;
   }

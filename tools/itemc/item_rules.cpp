@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "assets/shop_tables.h"
+#include "game/item_database.h"
 #include "game/item_record.h"
 #include "menus/equipment.h"
 #include "menus/window_layout.h"
@@ -14,7 +15,6 @@
 namespace velmora::items {
 namespace {
 
-constexpr int noItem = 0, nothingEntry = 150;
 constexpr int lastCarried = 255;  // item numbers are 8 bits wherever the party holds them
 
 // A window where item names are drawn, with the words the game draws around
