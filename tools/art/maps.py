@@ -408,7 +408,7 @@ def village_people(m):
     m.person(24, 35, "Pip",
              "Quack! That's what the ducks say. I'm feeding them. Don't tell Mother I took the bread.", "oldMan")
     m.person(18, 29, "Old Aldwin",
-             "Forty years I've lived by this pond. In my day the quarry gave the whole valley its stone. "
+             "Forty years I've lived in Thornby. In my day the quarry gave the whole valley its stone. "
              "Then the deep gallery came down on six good men. The elder sealed it... or thought he had.", "oldMan",
              "up")
 
@@ -479,8 +479,8 @@ def build_fields(out):
              "Sarro's the name, pots and ribbons the trade. They say the river's up this spring. "
              "I'd not cross that bridge with a full cart if the boards weren't new.", "oldMan", "right")
     m.person(22, 37, "Osric",
-             "Keep the gate shut, lad, or the sheep are off into the orchard. Mireth, your staff frightens "
-             "the ewes. Hold it low when you pass, there's a good girl.", "oldMan")
+             "The ewes are up on the hill pasture till shearing, so the paddock's all hay for now. Mireth, "
+             "your staff frightens them. Hold it low when you pass, there's a good girl.", "oldMan")
     m.person(*m.free_near(42, 41), "Pell",
              "Shh. The trout are rising. Wolves drink at this pool at dusk, so I fish at noon. "
              "Cobb passed me four days back with a lamp and a pick, muttering about silver in the "
