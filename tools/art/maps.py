@@ -624,6 +624,7 @@ def build_homes(inside):
     m.put(34, 15, "pots")
     m.put(33, 13, "bench")
     m.item(33, 13, "Ledger")
+    m.item(27, 9, "Bookshelf")
     m.chest(26, 13, "Felling Axe")
     for y in range(13, 16):
         for x in range(28, 32):
