@@ -489,7 +489,7 @@ def build_fields(out):
              "I've lost one of my ewes up by the quarry. I heard something down in the cave mouth... "
              "a knocking, like a pick on stone. Ghosts, Mother says. I think it's Cobb.", "woman")
     m.person(52, 29, "Garth",
-             "Toll's a silver crown a wheel since the thaw, nothing for folk on foot. The reeve's orders. "
+             "Toll's a silver crown a wheel this spring, nothing for folk on foot. The reeve's orders. "
              "Mind the quarry, the hill's been groaning since the thaw.", "oldMan", "down", True)
     return m
 
