@@ -6,38 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "world/map_file_layout.h"
+
 namespace velmora {
 
-constexpr int mapColumns = 240;
-constexpr int mapRows = 200;
-constexpr std::size_t mapCells = mapColumns * mapRows;  // 48,000
-constexpr int tileSize = 16;
-constexpr std::size_t tileBytes = tileSize * tileSize;
-constexpr int exitCount = 10;  // entry 0 is never used
-constexpr int exitNameBytes = 20;
-constexpr int townspeopleCount = 30;
-constexpr std::size_t townspersonBytes = 2026;
-constexpr std::size_t mapFileBytes = 414813;
-
-extern std::uint8_t tileGraphics[256 * tileBytes];
-extern std::uint8_t groundLayer[mapCells];
-extern std::uint8_t upperLayer[mapCells];
-extern std::uint8_t itemLayer[mapCells * 2];  // 16-bit little-endian words
-extern std::uint8_t townspeopleLayer[mapCells];
-extern std::uint8_t exitLayer[mapCells];
-extern char exitMapNames[exitCount * exitNameBytes];
-extern std::uint8_t exitDestX[exitCount * 2];  // signed 16-bit little-endian
-extern std::uint8_t exitDestY[exitCount * 2];
-extern std::uint8_t tileAttributes[256];
-extern std::uint8_t townspeopleBlock[townspeopleCount * townspersonBytes];
+extern std::uint8_t tileGraphics[mapBlock::tileGraphicsBytes];
+extern std::uint8_t groundLayer[mapBlock::groundLayerBytes];
+extern std::uint8_t upperLayer[mapBlock::upperLayerBytes];
+extern std::uint8_t itemLayer[mapBlock::itemLayerBytes];  // 16-bit little-endian words
+extern std::uint8_t townspeopleLayer[mapBlock::townspeopleLayerBytes];
+extern std::uint8_t exitLayer[mapBlock::exitLayerBytes];
+extern char exitMapNames[mapBlock::exitMapNamesBytes];
+extern std::uint8_t exitDestX[mapBlock::exitDestXBytes];  // signed 16-bit little-endian
+extern std::uint8_t exitDestY[mapBlock::exitDestYBytes];
+extern std::uint8_t tileAttributes[mapBlock::tileAttributesBytes];
+extern std::uint8_t townspeopleBlock[mapBlock::townspeopleBlockBytes];
 extern std::uint8_t paletteSelector;
-
-inline bool insideGrid(int column, int row) {
-  return column >= 0 && column < mapColumns && row >= 0 && row < mapRows;
-}
-inline std::size_t cellIndex(int column, int row) {
-  return static_cast<std::size_t>(column) * mapRows + static_cast<std::size_t>(row);
-}
 
 // Loads the named map file; ends the program with "Couldn't open file!" when
 // it can't be opened.
