@@ -58,12 +58,4 @@ inline bool groundBlocks(int column, int row) {
   return !insideGrid(column, row) || tileAttributes[groundLayer[cellIndex(column, row)]] != 0;
 }
 
-inline std::int16_t readInt16(const std::uint8_t* bytes) {
-  return static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
-}
-inline void writeInt16(std::uint8_t* bytes, std::int16_t value) {
-  bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
-  bytes[1] = static_cast<std::uint8_t>((static_cast<std::uint16_t>(value) >> 8) & 0xFF);
-}
-
 }  // namespace velmora

@@ -30,6 +30,15 @@ inline std::size_t cellIndex(int column, int row) {
   return static_cast<std::size_t>(column) * mapRows + static_cast<std::size_t>(row);
 }
 
+// The file's 16-bit numbers, little-endian.
+inline std::int16_t readInt16(const std::uint8_t* bytes) {
+  return static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
+}
+inline void writeInt16(std::uint8_t* bytes, std::int16_t value) {
+  bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[1] = static_cast<std::uint8_t>((static_cast<std::uint16_t>(value) >> 8) & 0xFF);
+}
+
 }  // namespace velmora
 
 // Where each block starts and how long it is, in file order. The destination
