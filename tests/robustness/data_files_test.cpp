@@ -78,8 +78,12 @@ TEST_P(ShortMap, KeepsWhatItDoesNotReachAndStillPlays) {
 
 // Every block boundary, one cut inside a block, and a file 100 bytes too long.
 INSTANTIATE_TEST_SUITE_P(Boundaries, ShortMap,
-                         ::testing::Values(0, 65536, 113536, 161536, 257536, 305536, 353536, 353736, 353756,
-                                           353776, 354032, 414812, 200001, 414813 + 100));
+                         ::testing::Values(mapBlock::tileGraphics, mapBlock::groundLayer,
+                                           mapBlock::upperLayer, mapBlock::itemLayer,
+                                           mapBlock::townspeopleLayer, mapBlock::exitLayer,
+                                           mapBlock::exitMapNames, mapBlock::exitDestX, mapBlock::exitDestY,
+                                           mapBlock::tileAttributes, mapBlock::townspeopleBlock,
+                                           mapBlock::paletteSelector, 200001, mapFileBytes + 100));
 
 class DataFile : public testing::WorldTest {};
 
