@@ -1,5 +1,6 @@
 #include "world/map.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -85,6 +86,17 @@ void loadMap(const char* fileName) {
   std::fclose(file);
   std::snprintf(loadedName, sizeof loadedName, "%s", fileName);
   fill(videoMemory, 0, screenBytes);
+  loadMapPalette();
+}
+
+void placeMapBlocks(const std::uint8_t* file, std::size_t bytes) {
+  for (const Block& block : mapBlocks) {
+    if (block.at >= bytes) break;
+    std::memcpy(block.array, file + block.at, std::min(block.bytes, bytes - block.at));
+  }
+}
+
+void loadMapPalette() {
   loadPalette256(mapBasePalette);
   // A selector outside 1..3 would index past the three palettes.
   const int palette = paletteSelector >= firstPaletteSelector && paletteSelector <= lastPaletteSelector

@@ -27,6 +27,14 @@ extern std::uint8_t paletteSelector;
 // it can't be opened.
 void loadMap(const char* fileName);
 
+// A map file held in memory, placed block by block as loadMap reads one: a
+// short one leaves the rest of every block as it was. Nothing is drawn and the
+// palette is left alone.
+void placeMapBlocks(const std::uint8_t* file, std::size_t bytes);
+
+// The map's colours on the DAC: the common palette, then the map's own 120.
+void loadMapPalette();
+
 // The name of the map file loaded last, for messages about its data.
 const char* currentMapFile();
 

@@ -69,6 +69,13 @@ TEST_P(ShortMap, KeepsWhatItDoesNotReachAndStillPlays) {
   expected.insert(expected.end(), before.bytes().begin() + reached, before.bytes().end());
   EXPECT_EQ(currentMapBytes(), expected);
 
+  // The same bytes held in memory are placed as the file was read.
+  load(before);
+  std::vector<std::uint8_t> held(after.bytes());
+  held.resize(size, 0xEE);
+  placeMapBlocks(held.data(), held.size());
+  EXPECT_EQ(currentMapBytes(), expected);
+
   // Whatever mix of the two maps it left, the world goes on safely.
   for (int pass = 0; pass < 60; ++pass) drawMapFrame(false, 0, 0);
   stepRight();
