@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/lifecycle.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "title/title_sequence.h"
 #include "world/map.h"
 

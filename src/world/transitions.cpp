@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/lifecycle.h"
 #include "platform/frame_buffers.h"
 #include "platform/palette.h"
+#include "platform/process.h"
 #include "world/exploration.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
