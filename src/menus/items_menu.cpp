@@ -3,6 +3,7 @@
 #include "game/item_database.h"
 #include "game/item_effects.h"
 #include "game/party.h"
+#include "menus/main_menu.h"
 #include "menus/scrolling_list.h"
 #include "menus/window_layout.h"
 #include "platform/frame_buffers.h"
@@ -103,10 +104,12 @@ void chooseItemTarget(int item) {
     setDrawTarget(VSCREEN);
     if (keyDown(key::space) && selection == firstHero) {
       useItem(firstHero, item);
+      redrawPartySummaries();
       break;
     }
     if (keyDown(key::space) && selection == secondHero) {
       useItem(secondHero, item);
+      redrawPartySummaries();
       break;
     }
     if (selection == -1) break;
