@@ -52,4 +52,8 @@ class Machine {
 void installMachine(Machine* machine);
 Machine& machine();
 
+// The whole program on a machine, returning its exit status. The machines
+// that own their process's main loop are handed it by the program's main.
+using ProgramEntry = int (*)(Machine& machine);
+
 }  // namespace velmora

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/program.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/process.h"
@@ -49,7 +48,7 @@ bool haveDisplay() {
 }
 }  // namespace
 
-int runInWindow() {
+int runInWindow(ProgramEntry program) {
   if (!haveDisplay()) {
     std::fputs(
         "velmora: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -58,7 +57,7 @@ int runInWindow() {
     return 1;
   }
   static SdlMachine machine;  // too large for the stack; lives for the run
-  return machine.run();
+  return machine.run(program);
 }
 
 SdlMachine::SdlMachine() = default;
@@ -166,12 +165,12 @@ void SdlMachine::wakeMainThread() {
   SDL_PushEvent(&event);
 }
 
-int SdlMachine::run() {
+int SdlMachine::run(ProgramEntry program) {
   if (!openWindow()) return 1;
   clockStart = Clock::now();
   probe::start(clockStart);
-  std::thread game([this] {
-    exitStatus = runProgram(*this);
+  std::thread game([this, program] {
+    exitStatus = program(*this);
     gameEnded.store(true);
     wakePending.store(false);
     wakeMainThread();

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "app/program.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 
@@ -37,10 +36,10 @@ constexpr double onTimeMs = 0.5;
 constexpr double longestTurnMs = 50;
 }  // namespace
 
-int WebMachine::run() {
+int WebMachine::run(ProgramEntry program) {
   clockStartMs = emscripten_get_now();
   lastSleepMs = clockStartMs;
-  const int status = runProgram(*this);
+  const int status = program(*this);
   pageGameEnded(status);
   return status;
 }

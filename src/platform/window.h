@@ -1,9 +1,11 @@
 // The game in a real window. Declared without SDL so that app/ never sees it.
 #pragma once
 
+#include "platform/machine.h"
+
 namespace velmora {
 
-// Opens the window, runs the whole program and returns its exit status.
-int runInWindow();
+// Opens the window, runs the program in it and returns its exit status.
+int runInWindow(ProgramEntry program);
 
 }  // namespace velmora
