@@ -82,11 +82,7 @@ int runCandidateList(int lastRow, int x, int y, int rowStep, int start) {
       drawItemStats(candidateAt(top + selection));
       shown = top + selection;
     }
-    saveUnderCursor();
-    drawCursor();
-    waitRetrace();
-    presentFrame();
-    restoreUnderCursor();
+    presentCursorFrame();
     stepScrollingList({candidateListWindow, drawCandidatePage, candidateX, candidateY}, lastRow, rowStep, top);
     if (keyDown(key::esc)) {
       selection = -1;

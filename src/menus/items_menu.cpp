@@ -78,12 +78,8 @@ void itemList(int lastRow, int x, int y, int rowStep, int start) {
   if (start != -1) selection = static_cast<std::int16_t>(start);
   int top = 0;
   for (;;) {
-    saveUnderCursor();
-    drawCursor();
-    drawDescription(descriptionX(), descriptionY(), inventoryAt(top + selection));
-    waitRetrace();
-    presentFrame();
-    restoreUnderCursor();
+    presentCursorFrame(
+        [&] { drawDescription(descriptionX(), descriptionY(), inventoryAt(top + selection)); });
     stepScrollingList({itemListWindow, drawInventoryPage, listX(), listY()}, lastRow, rowStep, top);
     if (keyDown(key::esc)) {
       selection = -1;

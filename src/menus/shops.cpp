@@ -133,12 +133,8 @@ void shopListLoop(const ShopScreen& screen, int lastRow, int x, int y, int rowSt
       shownEntry = top + selection;
       drawPriceAndName(screen, entryAt(screen, shownEntry));
     }
-    saveUnderCursor();
-    drawCursor();
-    drawDescription(descriptionX, descriptionY, entryAt(screen, top + selection));
-    waitRetrace();
-    presentFrame();
-    restoreUnderCursor();
+    presentCursorFrame(
+        [&] { drawDescription(descriptionX, descriptionY, entryAt(screen, top + selection)); });
     stepScrollingList({itemListWindow, screen.drawPage, listX, listY}, lastRow, rowStep, top);
     if (keyDown(key::esc)) break;
     const std::int16_t item = entryAt(screen, top + selection);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/palette.h"
+#include "platform/dac_to_rgb.h"
 
 namespace velmora {
 

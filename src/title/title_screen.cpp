@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "title/lettering.h"
+#include "title/run_length_image.h"
 #include "title/title_sequence.h"
 #include "world/map.h"
 

@@ -22,9 +22,6 @@ void scrollCredits();
 void prepareStory();
 void scrollStory();
 
-// Run-length rows into VSCREEN at (x, y); size bounds what is read of data.
-void drawRunLengthImage(const std::uint8_t* data, std::size_t size, int width, int rows, int x, int y);
-
 // IntroScreen rows i..i + 199 straight to videoMemory, with no retrace wait.
 void showIntroWindow(int row);
 

@@ -11,8 +11,8 @@
 namespace velmora {
 
 void runExploration() {
-  viewX = 13;
-  viewY = 8;
+  viewX = startViewX;
+  viewY = startViewY;
   loadMap("maps.001");
   drawMapFrame(true, 0, 0);
   for (;;) {

@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-std::int16_t viewX = 13, viewY = 8;
+std::int16_t viewX = startViewX, viewY = startViewY;
 std::int16_t stepSize = 1;
 std::int16_t heroX = heroRestX, heroY = heroRestY;
 

@@ -7,6 +7,9 @@
 
 namespace velmora {
 
+// Where every run starts, on "maps.001": the hero's cell is (23, 15).
+constexpr std::int16_t startViewX = 13, startViewY = 8;
+
 extern std::int16_t viewX, viewY;
 extern std::int16_t stepSize;      // pixels per scroll frame: 1, or 2 with Left Shift
 extern std::int16_t heroX, heroY;  // top-left of the hero image in VSCREEN2

@@ -9,6 +9,7 @@
 #include "assets/assets.h"
 #include "platform/frame_buffers.h"
 #include "platform/process.h"
+#include "title/run_length_image.h"
 #include "title/title_sequence.h"
 #include "title_harness.h"
 #include "world/map.h"

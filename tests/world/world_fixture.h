@@ -44,8 +44,8 @@ class WorldTest : public ::testing::Test {
     std::memset(itemDatabase, 0, sizeof itemDatabase);
     initHeroSprite();
     initParty();
-    viewX = 13;
-    viewY = 8;
+    viewX = startViewX;
+    viewY = startViewY;
     animFrame = 0;
     animSubTick = 0;
     seedRandom(1);
