@@ -17,6 +17,7 @@ packages=(
 test_packages=(
   xvfb xdotool imagemagick
   emscripten chromium nodejs
+  tiled
 )
 
 install_missing() {

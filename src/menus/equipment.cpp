@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "ui/cursor.h"
 #include "ui/text.h"
+#include "ui/window_places.h"
 
 namespace velmora {
 
@@ -26,15 +27,19 @@ struct SlotRow {
 
 // Stored weapon, armour, shield, gloves, helmet; shown with the helmet first.
 constexpr SlotRow slotRows[equipmentRows] = {
-    {"Wpn", &PartyMember::weapon, ItemKind::weapon},  {"Armr", &PartyMember::armour, ItemKind::armour},
-    {"Shld", &PartyMember::shield, ItemKind::shield}, {"Hlmt", &PartyMember::helmet, ItemKind::helmet},
-    {"Glvs", &PartyMember::gloves, ItemKind::gloves},
+    {slotWords[weaponRow], &PartyMember::weapon, ItemKind::weapon},
+    {slotWords[armourRow], &PartyMember::armour, ItemKind::armour},
+    {slotWords[shieldRow], &PartyMember::shield, ItemKind::shield},
+    {slotWords[helmetRow], &PartyMember::helmet, ItemKind::helmet},
+    {slotWords[glovesRow], &PartyMember::gloves, ItemKind::gloves},
 };
 
 constexpr const char* headings[2] = {"Tobin's Equipment:", "Mireth's Equipment:"};
 
 constexpr int candidateRows = 7;
-constexpr int candidateX = 190, candidateY = 95;
+constexpr int pageX = firstLineX(windowAt(equipmentPlace));
+constexpr int statsX = firstLineX(windowAt(itemStatsPlace));
+constexpr int candidateX = firstLineX(windowAt(candidateListPlace)), candidateY = 95;
 constexpr int slotCursorX = 30, slotCursorY = 35, slotStep = 10;
 
 const SlotRow& slotRow(int row) { return slotRows[std::clamp(row, 0, equipmentRows - 1)]; }
@@ -83,7 +88,8 @@ int runCandidateList(int lastRow, int x, int y, int rowStep, int start) {
       shown = top + selection;
     }
     presentCursorFrame();
-    stepScrollingList({candidateListWindow, drawCandidatePage, candidateX, candidateY}, lastRow, rowStep, top);
+    stepScrollingList({candidateListWindow, drawCandidatePage, candidateX, candidateY}, lastRow, rowStep,
+                      top);
     if (keyDown(key::esc)) {
       selection = -1;
       break;
@@ -103,30 +109,30 @@ void drawItemStats(int item) {
   const std::string_view name = record.name();
   char line[32];
   std::snprintf(line, sizeof line, "%.*s:", static_cast<int>(name.size()), name.data());
-  drawString(190, 20, line);
-  drawFormatted(190, 35, "Damage: %i", record.damage());
-  drawFormatted(190, 45, "Defend: %i", record.defend());
-  drawFormatted(190, 55, "Agility: %i", record.agility());
-  drawFormatted(190, 65, "Power: %i", record.power());
+  drawString(statsX, 20, line);
+  drawFormatted(statsX, 35, "Damage: %i", record.damage());
+  drawFormatted(statsX, 45, "Defend: %i", record.defend());
+  drawFormatted(statsX, 55, "Agility: %i", record.agility());
+  drawFormatted(statsX, 65, "Power: %i", record.power());
 }
 
 void drawEquipmentPage(int hero) {
   setDrawTarget(VSCREEN);
-  drawString(50, 20, headings[hero == secondHero ? 1 : 0]);
+  drawString(pageX, 20, headings[hero == secondHero ? 1 : 0]);
   // Every slot counts, an empty one with the stats of record 0 or 150.
   int attack = 0, defence = 0, agility = 0, power = 0;
   for (int row = 0; row < equipmentRows; ++row) {
     const ItemRecord record(carriedItem(equipmentSlot(hero, row)));
-    drawNamed(50, 35 + 10 * row, slotRow(row).label, record.name());
+    drawNamed(pageX, 35 + 10 * row, slotRow(row).label, record.name());
     attack += record.damage();
     defence += record.defend();
     agility += record.agility();
     power += record.power();
   }
-  drawFormatted(50, 90, "Total Attack: %i", attack);
-  drawFormatted(50, 100, "Total Defence: %i", defence);
-  drawFormatted(50, 110, "Total Agility: %i", agility);
-  drawFormatted(50, 120, "Total Power: %i", power);
+  drawFormatted(pageX, 90, "Total Attack: %i", attack);
+  drawFormatted(pageX, 100, "Total Defence: %i", defence);
+  drawFormatted(pageX, 110, "Total Agility: %i", agility);
+  drawFormatted(pageX, 120, "Total Power: %i", power);
   presentFrame();
 }
 

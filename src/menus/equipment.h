@@ -11,6 +11,9 @@ namespace velmora {
 enum EquipmentRow { weaponRow = 0, armourRow, shieldRow, helmetRow, glovesRow };
 constexpr int equipmentRows = 5;
 
+// The word before each slot's item name on the page, "Wpn: %s" and so on.
+constexpr const char* slotWords[equipmentRows] = {"Wpn", "Armr", "Shld", "Hlmt", "Glvs"};
+
 // Entry 0 is the nothing entry, then the candidates in inventory order, then 0.
 constexpr int candidateListSize = 161;
 extern std::int16_t candidateList[candidateListSize];

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int pageRows = 8;
 
-int listX() { return itemListWindow.x + 10; }
+int listX() { return firstLineX(itemListWindow); }
 int listY() { return itemListWindow.y - itemListWindow.height / 2 + 12; }
 int descriptionX() { return descriptionWindow.x + 20; }
 int descriptionY() { return firstLineY(descriptionWindow); }
@@ -25,12 +25,11 @@ int descriptionY() { return firstLineY(descriptionWindow); }
 // The longest start of the text that ends inside the window's interior, so
 // that a long description never reaches the map beside the window.
 std::string_view fittingDescription(std::string_view text, int x) {
-  const int interiorEnd = descriptionWindow.x + 4 * (descriptionWindow.width / 4) - 8;
   int width = 0;
   std::size_t length = 0;
   while (length < text.size()) {
     const int advance = characterAdvance(static_cast<std::uint8_t>(text[length]));
-    if (x + width + advance > interiorEnd) break;
+    if (x + width + advance > interiorEnd(descriptionWindow)) break;
     width += advance;
     ++length;
   }

@@ -9,11 +9,13 @@
 #include "menus/items_menu.h"
 #include "menus/main_menu.h"
 #include "menus/scrolling_list.h"
+#include "menus/window_layout.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
 #include "ui/cursor.h"
 #include "ui/text.h"
 #include "ui/text_box.h"
+#include "ui/window_places.h"
 #include "ui/windows.h"
 
 namespace velmora {
@@ -23,7 +25,9 @@ std::int16_t shopStock[shopStockSize];
 namespace {
 
 constexpr int pageRows = 8;
-constexpr int listX = 110, listY = 32, listCursorX = 90;  // itemListWindow x + 10, x - 10
+constexpr int listX = firstLineX(windowAt(itemListPlace)), listY = 32;
+constexpr int listCursorX = cursorLeftOf(windowAt(itemListPlace));
+constexpr int priceX = firstLineX(windowAt(pricePlace)), nameX = firstLineX(windowAt(itemNamePlace));
 constexpr int descriptionX = 70, descriptionY = 160;
 constexpr int movedGoldX = 5, movedGoldY = 90;
 constexpr int notShown = -1;  // no entry is -1, so the next pass draws price and name
@@ -55,8 +59,8 @@ void drawPriceAndName(const ShopScreen& screen, int item) {
     std::snprintf(price, sizeof price, "Price: %i", priceOf(screen, item));
   redrawWindow(priceWindow);
   redrawWindow(itemNameWindow);
-  drawString(230, 50, price);
-  drawString(230, 25, ItemRecord(carriedItem(item)).name());  // item 0's name on an empty row
+  drawString(priceX, 50, price);
+  drawString(nameX, 25, ItemRecord(carriedItem(item)).name());  // item 0's name on an empty row
 }
 
 // A purchase that no free slot can hold takes no gold and changes nothing.

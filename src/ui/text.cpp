@@ -40,17 +40,6 @@ void typewriteCharacter(int x, int y, std::uint8_t code) {
 
 }  // namespace
 
-int characterAdvance(std::uint8_t code) {
-  const Glyph glyph = glyphFor(code);
-  return (glyph ? imageWidth(glyph) : imageWidth(smallFont[0])) + 1;
-}
-
-int textAdvance(std::string_view text) {
-  int total = 0;
-  for (char c : text) total += characterAdvance(static_cast<std::uint8_t>(c));
-  return total;
-}
-
 void drawGlyph(int x, int y, std::uint8_t code) {
   if (code == ' ') return;
   const Glyph glyph = glyphFor(code);
@@ -74,9 +63,7 @@ void drawString(int x, int y, std::string_view text) {
   }
 }
 
-void drawCentredString(int y, std::string_view text) {
-  drawString((320 - textAdvance(text)) >> 1, y, text);
-}
+void drawCentredString(int y, std::string_view text) { drawString((320 - textAdvance(text)) >> 1, y, text); }
 
 void drawTextLines(std::string_view text, int x, int y) {
   forEachLineCharacter(text, x, y, false, drawGlyph);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "assets/assets.h"
+
 namespace velmora {
 
 constexpr char lineSeparator = '`';
@@ -20,9 +22,18 @@ inline std::string_view fieldText(const char* field, std::size_t fieldBytes) {
 }
 
 // Advance of one character: its glyph's width + 1; a character without a
-// glyph advances like a space.
-int characterAdvance(std::uint8_t code);
-int textAdvance(std::string_view text);
+// glyph advances like a space. Here in the header so that the item compiler
+// measures names exactly as drawString places them.
+inline int characterAdvance(std::uint8_t code) {
+  const bool hasGlyph = code >= 32 && code <= 127;
+  return imageWidth(smallFont[hasGlyph ? code - 32 : 0]) + 1;
+}
+
+inline int textAdvance(std::string_view text) {
+  int total = 0;
+  for (char c : text) total += characterAdvance(static_cast<std::uint8_t>(c));
+  return total;
+}
 
 void drawGlyph(int x, int y, std::uint8_t code);
 void drawString(int x, int y, std::string_view text);

@@ -5,6 +5,7 @@
 #include "assets/assets.h"
 #include "platform/frame_buffers.h"
 #include "platform/machine.h"
+#include "ui/window_places.h"
 
 namespace velmora {
 
@@ -66,11 +67,13 @@ bool initWindow(Window& window, int x, int y, int width, int height, bool centre
 }
 
 void saveWindowBackground(const Window& window) {
-  forEachSavedRow(window, [&](std::uint8_t* screen, std::uint8_t* saved) { std::memcpy(saved, screen, window.width); });
+  forEachSavedRow(
+      window, [&](std::uint8_t* screen, std::uint8_t* saved) { std::memcpy(saved, screen, window.width); });
 }
 
 void restoreWindowBackground(const Window& window) {
-  forEachSavedRow(window, [&](std::uint8_t* screen, std::uint8_t* saved) { std::memcpy(screen, saved, window.width); });
+  forEachSavedRow(
+      window, [&](std::uint8_t* screen, std::uint8_t* saved) { std::memcpy(screen, saved, window.width); });
 }
 
 void drawFrameTile(int tile, int x, int y) {
@@ -126,21 +129,28 @@ void releaseFixedWindows() {
 bool createFixedWindows() {
   const struct {
     Window& window;
-    int x, y, width, height;
-    bool centred;
+    const WindowPlace& place;
   } table[] = {
-      {textBoxWindow, 50, 150, 220, 60, true},       {menuWordsWindow, 10, 100, 68, 80, false},
-      {goldWindow, 10, 160, 96, 20, false},          {heroLineWindow1, 10, 15, 200, 20, false},
-      {heroLineWindow2, 10, 35, 200, 20, false},     {statusWindow, 50, 100, 220, 120, true},
-      {descriptionWindow, 50, 160, 220, 20, true},   {itemListWindow, 100, 80, 120, 120, false},
-      {equipmentWindow, 40, 70, 136, 120, false},    {itemStatsWindow, 180, 44, 136, 68, false},
-      {candidateListWindow, 180, 134, 136, 100, false}, {shopMenuWindow, 160, 100, 44, 40, false},
-      {shopPromptWindow, 5, 10, 84, 20, false},      {priceWindow, 220, 50, 100, 20, false},
-      {confirmQuestionWindow, 220, 75, 100, 20, false}, {itemNameWindow, 220, 25, 100, 20, false},
-      {confirmChoiceWindow, 240, 120, 64, 36, false},
+      {textBoxWindow, textBoxPlace},
+      {menuWordsWindow, menuWordsPlace},
+      {goldWindow, goldPlace},
+      {heroLineWindow1, heroLine1Place},
+      {heroLineWindow2, heroLine2Place},
+      {statusWindow, statusPlace},
+      {descriptionWindow, descriptionPlace},
+      {itemListWindow, itemListPlace},
+      {equipmentWindow, equipmentPlace},
+      {itemStatsWindow, itemStatsPlace},
+      {candidateListWindow, candidateListPlace},
+      {shopMenuWindow, shopMenuPlace},
+      {shopPromptWindow, shopPromptPlace},
+      {priceWindow, pricePlace},
+      {confirmQuestionWindow, confirmQuestionPlace},
+      {itemNameWindow, itemNamePlace},
+      {confirmChoiceWindow, confirmChoicePlace},
   };
-  for (const auto& entry : table)
-    if (!initWindow(entry.window, entry.x, entry.y, entry.width, entry.height, entry.centred)) return false;
+  for (const auto& [window, place] : table)
+    if (!initWindow(window, place.x, place.y, place.width, place.height, place.centred)) return false;
   return true;
 }
 

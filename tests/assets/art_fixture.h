@@ -17,23 +17,23 @@ namespace velmora::testing {
 using Rgb6 = std::array<int, 3>;
 
 struct FixturePng {
-    assetc::IndexedImage image;
-    bool writeAsRgb = false;
+  assetc::IndexedImage image;
+  bool writeAsRgb = false;
 };
 
 struct FixturePalette {
-    std::vector<Rgb6> entries;                 // written as 8-bit, the way GIMP shows them
-    std::map<int, std::string> replacedLines;  // line number -> text written there instead
+  std::vector<Rgb6> entries;                 // written as 8-bit, the way GIMP shows them
+  std::map<int, std::string> replacedLines;  // line number -> text written there instead
 };
 
 struct FontSheet {
-    const char* png;
-    const char* metrics;
-    int firstCode;
-    int glyphCount;
-    int cellWidth;
-    int cellHeight;
-    GlyphSizeRule (*sizeRule)(int code);
+  const char* png;
+  const char* metrics;
+  int firstCode;
+  int glyphCount;
+  int cellWidth;
+  int cellHeight;
+  GlyphSizeRule (*sizeRule)(int code);
 };
 
 inline constexpr FontSheet smallFontSheet{"fonts/smallFont.png", "fonts/smallFont.metrics", 32, 96, 8, 8,
@@ -45,15 +45,15 @@ constexpr std::uint8_t glyphInk = 15;
 constexpr int firstPaletteEntryLine = 5;  // after "GIMP Palette", Name, Columns and a comment
 
 struct ArtTree {
-    std::map<std::string, FixturePng> pngs;
-    std::map<std::string, FixturePalette> palettes;
-    std::map<std::string, std::vector<std::string>> metrics;  // lines of each .metrics file
+  std::map<std::string, FixturePng> pngs;
+  std::map<std::string, FixturePalette> palettes;
+  std::map<std::string, std::vector<std::string>> metrics;  // lines of each .metrics file
 
-    assetc::IndexedImage& image(const std::string& file) { return pngs.at(file).image; }
-    const assetc::IndexedImage& image(const std::string& file) const { return pngs.at(file).image; }
-    std::uint8_t& pixel(const std::string& file, int x, int y);
-    std::uint8_t& glyphPixel(const FontSheet& font, int code, int x, int y);
-    Rgb6& paletteEntry(const std::string& file, int entry) { return palettes.at(file).entries.at(entry); }
+  assetc::IndexedImage& image(const std::string& file) { return pngs.at(file).image; }
+  const assetc::IndexedImage& image(const std::string& file) const { return pngs.at(file).image; }
+  std::uint8_t& pixel(const std::string& file, int x, int y);
+  std::uint8_t& glyphPixel(const FontSheet& font, int code, int x, int y);
+  Rgb6& paletteEntry(const std::string& file, int entry) { return palettes.at(file).entries.at(entry); }
 };
 
 // Line numbers as the tool reports them.
@@ -61,8 +61,8 @@ int metricsLineOf(const FontSheet& font, int code);
 
 // The size the valid tree gives a glyph.
 struct FixtureGlyphSize {
-    int width;
-    int height;
+  int width;
+  int height;
 };
 FixtureGlyphSize fixtureGlyphSize(const FontSheet& font, int code);
 
@@ -75,15 +75,15 @@ void writeArtTree(const ArtTree& tree, const std::filesystem::path& artDir);
 
 // A folder under the system temporary directory, removed again on destruction.
 class ScratchDir {
-   public:
-    explicit ScratchDir(const std::string& label);
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+ public:
+  explicit ScratchDir(const std::string& label);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
 
-   private:
-    std::filesystem::path path_;
+ private:
+  std::filesystem::path path_;
 };
 
 }  // namespace velmora::testing

@@ -14,8 +14,8 @@ namespace velmora::testing {
 
 // Pixels row by row (skipped pixels as 0), or nullopt if a run overshoots its
 // row, the data ends early, or bytes are left over.
-inline std::optional<std::vector<std::uint8_t>> decodeRunLengthRows(const std::uint8_t* data, std::size_t size,
-                                                                    int width, int rows) {
+inline std::optional<std::vector<std::uint8_t>> decodeRunLengthRows(const std::uint8_t* data,
+                                                                    std::size_t size, int width, int rows) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * rows, 0);
   const RunLengthReading reading = forEachRunLengthPixel(
       data, size, width, rows,

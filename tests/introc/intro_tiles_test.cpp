@@ -11,6 +11,7 @@
 #include <string>
 
 #include "png_writer.h"
+#include "tool_run.h"
 
 namespace velmora::introc {
 namespace {
@@ -106,12 +107,49 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NotIndexed", 32, 48, false, "is not an indexed-colour PNG"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IntroTool, RefusesAMissingSource) {
-  const ToolRun result = run("absent.png");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find((folder / "absent.png").string() + ": cannot be opened"), std::string::npos)
-      << result.err;
-  EXPECT_FALSE(std::filesystem::exists(folder / "intro.tdx"));
+// Every input that is not a regular file and every output that cannot be
+// written: one line naming it, status 1, nothing left behind.
+class IntroToolFiles : public testing::ToolFolder {
+ protected:
+  void SetUp() override {
+    ToolFolder::SetUp();
+    testing::writeIndexedPng(folder / "band.png", pattern(bandWidth, bandHeight));
+  }
+  static testing::ToolRun introc(const std::string& band, const std::string& output, long fileSizeLimit = 0) {
+    return testing::runTool({VELMORA_INTROC_PATH, band, output}, fileSizeLimit);
+  }
+};
+
+TEST_F(IntroToolFiles, ABandThatIsNotARegularFileIsRefusedByName) {
+  for (const testing::NotAFile& input : testing::notRegularFiles) {
+    SCOPED_TRACE(input.name);
+    const testing::ToolRun run = introc(place(input.name), path("intro.tdx"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, place(input.name) + ": " + input.fault + "\n");
+    EXPECT_EQ(leftovers({"band.png"}), std::vector<std::string>{});
+  }
+}
+
+TEST_F(IntroToolFiles, AnOutputThatCannotBeWrittenIsRefusedAndLeavesNothing) {
+  for (const testing::UnwritableOutput& output : testing::unwritableOutputs) {
+    if (output.needsNonRoot && root()) continue;
+    SCOPED_TRACE(output.name);
+    const testing::ToolRun run = introc(path("band.png"), place(output.name));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, place(output.name) + ": " + output.fault + "\n");
+    EXPECT_EQ(leftovers({"band.png"}), std::vector<std::string>{});
+  }
+}
+
+TEST_F(IntroToolFiles, AFullDiskKeepsTheOlderFile) {
+  std::ofstream(folder / "intro.tdx", std::ios::binary) << "older";
+  // Writes past 1,000 bytes fail as on a full disk; the tiles are 58,880 bytes.
+  const testing::ToolRun run = introc(path("band.png"), path("intro.tdx"), 1000);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, path("intro.tdx") + ": cannot be written: File too large\n");
+  std::ifstream kept(folder / "intro.tdx", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "older");
+  EXPECT_EQ(leftovers({"band.png", "intro.tdx"}), std::vector<std::string>{});
 }
 
 }  // namespace

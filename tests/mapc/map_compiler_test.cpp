@@ -425,7 +425,163 @@ const Refusal refusals[] = {
      "village.tmx: layer 'ground': compression 'zstd' is not read; use zlib, gzip or none"},
     {"a layer of the wrong length", [](TilesetFixture&, MapFixture& map) { map.ground.pop_back(); },
      "village.tmx: layer 'ground' holds 599 cells; the map has 600"},
+    {"an appearance that is no look",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(1, enumProperty("appearance", "string", "Appearance", "girl"));
+     },
+     "village.tmx: object 'baker' (id 1): property 'appearance' is 'girl'; it must be woman or oldMan"},
+    {"an appearance of another enum",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(1, enumProperty("appearance", "string", "Mood", "woman"));
+     },
+     "village.tmx: object 'baker' (id 1): property 'appearance' is of the type 'Mood'; it must be "
+     "'Appearance'"},
+    {"an appearance enum stored as an int",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(1, enumProperty("appearance", "int", "Appearance", "0"));
+     },
+     "village.tmx: object 'baker' (id 1): property 'appearance' is the enum 'Appearance' stored as an int; "
+     "store "
+     "it as a string (woman or oldMan)"},
+    {"an appearance given as a flag",
+     [](TilesetFixture&, MapFixture& map) { map.objects = townsperson(1, boolProperty("appearance", true)); },
+     "village.tmx: object 'baker' (id 1): property 'appearance' is a bool; it must be woman or oldMan (or 1 "
+     "or 2)"},
 };
+
+// Numbers out of range and bytes an editor does not show: each refused by
+// name, never read as 0, wrapped, or taken for a shorter layer.
+const Refusal hiddenFaults[] = {
+    {"a position of nan",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects =
+           "  <object id=\"1\" name=\"p\" type=\"townsperson\" x=\"nan\" y=\"40\"><point/></object>\n";
+     },
+     "village.tmx: object 'p' (id 1): x is nan, not a finite number of pixels"},
+    {"a position of inf",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects =
+           "  <object id=\"1\" name=\"p\" type=\"townsperson\" x=\"360\" y=\"inf\"><point/></object>\n";
+     },
+     "village.tmx: object 'p' (id 1): y is inf, not a finite number of pixels"},
+    {"a position of 1e300",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = "  <object id=\"1\" type=\"item\" x=\"1e300\" y=\"40\"><point/></object>\n";
+     },
+     "village.tmx: object (id 1): x is 1e300, far outside the map"},
+    {"a size of -1e300",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects =
+           "  <object id=\"1\" type=\"exit\" x=\"320\" y=\"192\" width=\"-1e300\" height=\"16\"/>\n";
+     },
+     "village.tmx: object (id 1): width is -1e300, far outside the map"},
+    {"a position too large for a double",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = "  <object id=\"1\" type=\"item\" x=\"360\" y=\"1e999\"><point/></object>\n";
+     },
+     "village.tmx: object (id 1): y is 1e999, far outside the map"},
+    {"a position with a unit",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = "  <object id=\"1\" type=\"item\" x=\"360px\" y=\"40\"><point/></object>\n";
+     },
+     "village.tmx: object (id 1): x is '360px', not a number of pixels"},
+    {"an XML tile whose gid is no number",
+     [](TilesetFixture&, MapFixture& map) {
+       map.encoding = "xml";
+       map.edits = {{"<tile gid=\"2\"/>", "<tile gid=\"wall\"/>"}};
+     },
+     "village.tmx: layer 'ground': tile 1 has gid 'wall', which is not a tile number"},
+    {"an XML tile with a negative gid",
+     [](TilesetFixture&, MapFixture& map) {
+       map.encoding = "xml";
+       map.edits = {{"<tile gid=\"2\"/>", "<tile gid=\"-1\"/>"}};
+     },
+     "village.tmx: layer 'ground': tile 1 has gid '-1', which is not a tile number"},
+    {"an XML tile with an empty gid",
+     [](TilesetFixture&, MapFixture& map) {
+       map.encoding = "xml";
+       map.edits = {{"<tile gid=\"2\"/>", "<tile gid=\"\"/>"}};
+     },
+     "village.tmx: layer 'ground': tile 1 has gid '', which is not a tile number"},
+    {"a byte order mark at the start of a CSV layer",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{"<data encoding=\"csv\">\n", "<data encoding=\"csv\">\xEF\xBB\xBF"}};
+     },
+     "village.tmx: layer 'ground': CSV value 1 is not a tile number (it starts with bytes 0xEF 0xBB 0xBF, a "
+     "UTF-8 "
+     "byte order mark)"},
+    {"a negative CSV value",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{"<data encoding=\"csv\">\n2,", "<data encoding=\"csv\">\n-2,"}};
+     },
+     "village.tmx: layer 'ground': CSV value 1 is not a tile number (it starts with '-'; a tile number is "
+     "never "
+     "negative)"},
+    {"a CSV value with a letter after it",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{"<data encoding=\"csv\">\n2,2,", "<data encoding=\"csv\">\n2,2x,"}};
+     },
+     "village.tmx: layer 'ground': CSV value 2 is not a tile number (it goes on with 'x')"},
+    {"a CSV value beyond 32 bits",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{"<data encoding=\"csv\">\n2,", "<data encoding=\"csv\">\n99999999999,"}};
+     },
+     "village.tmx: layer 'ground': CSV value 1 is not a tile number (too large for a gid)"},
+    {"a NUL byte inside a property",
+     [](TilesetFixture&, MapFixture& map) {
+       map.properties = stringProperty("output", std::string("maps\0.001", 9)) + intProperty("palette", 1);
+     },
+     "village.tmx: line 4: byte 0x00 (NUL), which XML does not allow"},
+};
+
+void expectRefusals(const Refusal* first, const Refusal* last) {
+  for (const Refusal* refusal = first; refusal != last; ++refusal) {
+    SourceFolder folder;
+    TilesetFixture tiles;
+    MapFixture map = villageMap();
+    refusal->change(tiles, map);
+    folder.write(tiles);
+    folder.write(map);
+    MapBuild build;
+    std::string error;
+    EXPECT_FALSE(folder.compile(map.file, build, error)) << refusal->what;
+    EXPECT_EQ(error, refusal->line) << refusal->what;
+  }
+}
+
+TEST(MapCompiler, RefusesNumbersOutOfRangeAndHiddenBytesByName) {
+  expectRefusals(std::begin(hiddenFaults), std::end(hiddenFaults));
+}
+
+// A look by the name the Tiled project gives it, with or without the project
+// loaded (Tiled then keeps the name as a plain string), or by the number maps
+// written before the names use.
+TEST(MapCompiler, TakesTheAppearanceByNameOrNumber) {
+  struct Case {
+    const char* what;
+    std::string property;
+    int appearance;
+  };
+  const Case cases[] = {
+      {"no property", "", 1},
+      {"the number 1", intProperty("appearance", 1), 1},
+      {"the number 2", intProperty("appearance", 2), 2},
+      {"the enum's woman", enumProperty("appearance", "string", "Appearance", "woman"), 1},
+      {"the enum's oldMan", enumProperty("appearance", "string", "Appearance", "oldMan"), 2},
+      {"oldMan as a plain string", stringProperty("appearance", "oldMan"), 2},
+  };
+  for (const Case& c : cases) {
+    SourceFolder folder;
+    folder.write(TilesetFixture{});
+    MapFixture map = villageMap();
+    map.objects = townsperson(1, c.property);
+    folder.write(map);
+    MapBuild build;
+    std::string error;
+    ASSERT_TRUE(folder.compile(map.file, build, error)) << c.what << ": " << error;
+    EXPECT_EQ(build.map->townspeople[1].appearance, c.appearance) << c.what;
+  }
+}
 
 TEST(MapCompiler, RefusesEachBadSourceWithOneLine) {
   for (const Refusal& refusal : refusals) {

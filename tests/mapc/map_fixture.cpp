@@ -239,21 +239,32 @@ void SourceFolder::write(const TilesetFixture& tileset) const {
           std::to_string(height) + "\"/>\n" + tileset.tiles + "</tileset>\n");
 }
 
+std::string enumProperty(const std::string& name, const std::string& storage, const std::string& propertyType,
+                         const std::string& value) {
+  return "    <property name=\"" + name + "\" type=\"" + storage + "\" propertytype=\"" + propertyType +
+         "\" value=\"" + value + "\"/>\n";
+}
+
 void SourceFolder::write(const MapFixture& map) const {
-  writeText(
-      map.file,
+  std::string text =
+
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" renderorder=\"right-down\" "
       "width=\"" +
-          std::to_string(map.width) + "\" height=\"" + std::to_string(map.height) +
-          "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"4\" "
-          "nextobjectid=\"100\">\n <properties>\n" +
-          map.properties +
-          " </properties>\n"
-          " <tileset firstgid=\"1\" source=\"" +
-          map.tileset + "\"/>\n" + layerXml(map, "ground", 1, map.ground) +
-          layerXml(map, "upper", 2, map.upper) + " <objectgroup id=\"3\" name=\"objects\">\n" + map.objects +
-          " </objectgroup>\n</map>\n");
+      std::to_string(map.width) + "\" height=\"" + std::to_string(map.height) +
+      "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"4\" "
+      "nextobjectid=\"100\">\n <properties>\n" +
+      map.properties +
+      " </properties>\n"
+      " <tileset firstgid=\"1\" source=\"" +
+      map.tileset + "\"/>\n" + layerXml(map, "ground", 1, map.ground) + layerXml(map, "upper", 2, map.upper) +
+      " <objectgroup id=\"3\" name=\"objects\">\n" + map.objects + " </objectgroup>\n</map>\n";
+  for (const auto& [from, to] : map.edits) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("the fixture has no '" + from + "' to edit");
+    text.replace(at, from.size(), to);
+  }
+  writeText(map.file, text);
 }
 
 bool SourceFolder::compile(const std::string& file, MapBuild& build, std::string& error) const {

@@ -39,6 +39,9 @@ struct MapFixture {
   std::vector<std::uint32_t> ground, upper;  // gids, row by row
   std::string encoding = "csv";              // csv, xml, base64, base64-zlib or base64-gzip
   std::string objects;                       // <object> elements of the group 'objects'
+  // Text replaced in the written .tmx, each at its first occurrence: for
+  // bytes the fields above cannot hold.
+  std::vector<std::pair<std::string, std::string>> edits;
 
   // A wall-filled map with an open room from (left, top) to (right, bottom).
   MapFixture(const std::string& output, int left, int top, int right, int bottom);
@@ -58,6 +61,9 @@ std::string rectangleObject(int id, const std::string& name, const std::string& 
 std::string stringProperty(const std::string& name, const std::string& value);
 std::string intProperty(const std::string& name, int value);
 std::string boolProperty(const std::string& name, bool value);
+// A property of a custom type, as Tiled writes one with the project loaded.
+std::string enumProperty(const std::string& name, const std::string& storage, const std::string& propertyType,
+                         const std::string& value);
 
 // A small world that compiles and passes every check: the village "maps.001"
 // (room 20..27 x 12..18, the start cell (23, 15) inside) with two townspeople,

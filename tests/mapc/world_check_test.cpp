@@ -14,19 +14,39 @@ struct World {
   MapFixture house = houseMap();
 };
 
-bool checkFixtureWorld(const World& world, std::string& error) {
+std::string withoutFolder(std::string line, const SourceFolder& folder) {
+  const std::string prefix = folder.path().generic_string() + "/";
+  for (std::size_t at; (at = line.find(prefix)) != std::string::npos;) line.erase(at, prefix.size());
+  return line;
+}
+
+// Every finding of the world, its lines without the fixture's folder; a map
+// that does not compile gives its refusal as the one fault.
+WorldFindings fixtureFindings(const World& world, const TilesetFixture& tiles = TilesetFixture{}) {
   SourceFolder folder;
-  folder.write(TilesetFixture{});
+  folder.write(tiles);
   folder.write(world.village);
   folder.write(world.house);
   std::vector<MapBuild> builds(2);
+  std::string error;
   if (!folder.compile(world.village.file, builds[0], error) ||
       !folder.compile(world.house.file, builds[1], error))
-    return false;
-  const bool passed = checkWorld(builds, error);
-  const std::string prefix = folder.path().generic_string() + "/";
-  for (std::size_t at; (at = error.find(prefix)) != std::string::npos;) error.erase(at, prefix.size());
-  return passed;
+    return WorldFindings{{error}, {}};
+  WorldFindings findings = findWorldFaults(builds);
+  for (std::string& line : findings.faults) line = withoutFolder(line, folder);
+  for (std::string& line : findings.warnings) line = withoutFolder(line, folder);
+  return findings;
+}
+
+bool checkFixtureWorld(const World& world, std::string& error) {
+  const WorldFindings findings = fixtureFindings(world);
+  if (findings.faults.empty()) return true;
+  error = findings.faults.front();
+  return false;
+}
+
+std::string exitTo(const std::string& map, int x, int y) {
+  return stringProperty("map", map) + intProperty("x", x) + intProperty("y", y);
 }
 
 TEST(WorldCheck, PassesAWorldWhoseExitsLeadBothWays) {
@@ -34,15 +54,130 @@ TEST(WorldCheck, PassesAWorldWhoseExitsLeadBothWays) {
   EXPECT_TRUE(checkFixtureWorld(World{}, error)) << error;
 }
 
+// The upper tiles of the fixture: 5 and 6 draw their even rows, which match
+// the floor, and leave out their odd rows (first pixel 0), which don't; 6
+// also differs in pixel 7 of row 4, 7 in every pixel of its rows 0 to 2.
+std::uint8_t seamPixel(int tile, int x, int y) {
+  const std::uint8_t floor = patternPixel(floorTile, x, y) == 0 ? 1 : patternPixel(floorTile, x, y);
+  if (tile == floorTile) return floor;
+  if (tile == 5 || tile == 6) {
+    if (y % 2 == 1) return x == 0 ? 0 : 99;
+    return tile == 6 && y == 4 && x == 7 ? 98 : floor;
+  }
+  if (tile == 7) return y < 3 ? 97 : 0;
+  return patternPixel(tile, x, y);
+}
+
+TEST(WorldCheck, WarnsOfUpperTilesWhoseDrawnRowsDifferFromTheGround) {
+  TilesetFixture tiles;
+  tiles.pixel = seamPixel;
+  World world;
+  world.village.setUpper(22, 13, 6);
+  world.village.setUpper(25, 16, 7);
+  const WorldFindings findings = fixtureFindings(world, tiles);
+  EXPECT_TRUE(findings.faults.empty()) << findings.faults.front();
+  EXPECT_EQ(
+      findings.warnings,
+      (std::vector<std::string>{
+          "village.tmx: warning: upper tile 6 on cell (22, 13) draws 1 row that differs from ground tile 2 "
+          "under it, a seam wherever the hero is not (first at pixel (7, 4))",
+          "village.tmx: warning: upper tile 7 on cell (25, 16) draws 3 rows that differ from ground tile 2 "
+          "under it, a seam wherever the hero is not (first at pixel (0, 0))"}))
+      << "tile 5 on (21, 13) leaves out every row that differs";
+}
+
+// The faults only a walk through the whole world finds: exits he cannot use,
+// destinations that shut him in, screens that show another area.
+struct WorldFault {
+  const char* what;
+  std::function<void(World&)> change;
+  std::vector<std::string> lines;
+};
+
+const WorldFault walkFaults[] = {
+    {"an exit over a blocking cell",
+     [](World& world) {
+       world.village.objects +=
+           rectangleObject(20, "wide door", "exit", 27, 15, 2, 1, exitTo("maps.002", 12, 10));
+     },
+     {"village.tmx: object 'wide door' (id 20): covers cell (28, 15), which is blocking (ground tile 1); the "
+      "hero "
+      "can "
+      "never step on it"}},
+    {"an exit the hero cannot reach from the start",
+     [](World& world) {
+       for (int row = 9; row <= 10; ++row) world.house.setGround(24, row, floorTile);
+       world.house.objects +=
+           rectangleObject(5, "trapdoor", "exit", 24, 10, 1, 1, exitTo("maps.001", 23, 16));
+     },
+     {"house.tmx: object 'trapdoor' (id 5): exit to 'maps.001' (23, 16): the hero can never reach it from "
+      "the start "
+      "cell (23, 15) of village.tmx"}},
+    {"a destination with no way out",
+     [](World& world) {
+       for (int row = 9; row <= 10; ++row) world.house.setGround(28, row, floorTile);
+       world.village.objects +=
+           rectangleObject(20, "closet", "exit", 20, 12, 1, 1, exitTo("maps.002", 28, 9));
+     },
+     {"village.tmx: object 'closet' (id 20): exit to 'maps.002' (28, 9): the hero arrives in an area of 2 "
+      "cells of "
+      "house.tmx that has no exit and leads to none"}},
+    {"two rooms that see each other",
+     [](World& world) {
+       for (int column = 20; column <= 22; ++column)
+         for (int row = 9; row <= 11; ++row) world.house.setGround(column, row, floorTile);
+       world.house.objects +=
+           rectangleObject(5, "parlour door", "exit", 22, 11, 1, 1, exitTo("maps.001", 23, 16));
+       world.village.objects +=
+           rectangleObject(20, "parlour", "exit", 24, 18, 1, 1, exitTo("maps.002", 21, 10));
+     },
+     {"house.tmx: from cell (11, 8) the screen shows cell (19, 8) (ground tile 1), which borders an area the "
+      "hero "
+      "cannot walk to from there",
+      "house.tmx: from cell (20, 9) the screen shows cell (11, 7) (ground tile 1), which borders an area the "
+      "hero "
+      "cannot walk to from there"}},
+    {"two rooms apart in the fill that see each other's floor",
+     [](World& world) {
+       world.house.properties += intProperty("fillTile", wallTile);
+       for (int column = 20; column <= 22; ++column)
+         for (int row = 9; row <= 11; ++row) world.house.setGround(column, row, floorTile);
+       world.house.objects +=
+           rectangleObject(5, "parlour door", "exit", 22, 11, 1, 1, exitTo("maps.001", 23, 16));
+       world.village.objects +=
+           rectangleObject(20, "parlour", "exit", 24, 18, 1, 1, exitTo("maps.002", 21, 10));
+     },
+     {"house.tmx: from cell (11, 8) the screen shows cell (20, 9) (ground tile 2), which lies in an area the "
+      "hero cannot walk to "
+      "from there",
+      "house.tmx: from cell (20, 9) the screen shows cell (11, 8) (ground tile 2), which lies in an area the "
+      "hero cannot walk to "
+      "from there"}},
+};
+
+TEST(WorldCheck, FindsEveryExitTheHeroCannotUseAndEveryScreenIntoAnotherArea) {
+  for (const WorldFault& fault : walkFaults) {
+    World world;
+    fault.change(world);
+    EXPECT_EQ(fixtureFindings(world).faults, fault.lines) << fault.what;
+  }
+}
+
+// A walled garden he never enters, seen over its fence, is part of the
+// place; so is the solid inside of a wood and the fill beyond the map.
+TEST(WorldCheck, LetsTheScreenShowScenery) {
+  World world;
+  for (int column = 13; column <= 14; ++column) world.house.setGround(column, 14, floorTile);
+  world.village.properties += intProperty("fillTile", wallTile);
+  const WorldFindings findings = fixtureFindings(world);
+  EXPECT_TRUE(findings.faults.empty()) << findings.faults.front();
+}
+
 struct Fault {
   const char* what;
   std::function<void(World&)> change;
   std::string line;
 };
-
-std::string exitTo(const std::string& map, int x, int y) {
-  return stringProperty("map", map) + intProperty("x", x) + intProperty("y", y);
-}
 
 const Fault faults[] = {
     {"an exit to a blocking cell",

@@ -29,6 +29,9 @@ MAP_DIR = os.path.join(ROOT, "data", "maps")
 PREVIEW_DIR = "/tmp/velmora-maps"
 SPRITES = os.path.join(ROOT, "src", "assets", "art", "sprites", "townspeople.png")
 FACING = {"right": 0, "left": 2, "down": 4, "up": 6}
+# the two townsperson looks by the names of the Tiled project's Appearance
+# enum, and the game's numbers for them (its first look is the woman)
+LOOKS = {"woman": 1, "oldMan": 2}
 
 # corner-sketch characters, highest priority first, and the tile sets they
 # name; '.' is the plain ground with its scattered variations
@@ -38,6 +41,15 @@ OUTDOOR_GROUND = ("grass", ["grass_flowers_red", "grass_flowers_gold", "grass_fl
 CAVE_TERRAINS = [("~", "pool"), ("R", "wall")]
 CAVE_GROUND = ("floor", ["floor_pebbles", "floor_moss", "floor_pebbles", "bones", "floor_moss", "mushrooms",
                          "floor_pebbles", "floor_moss"], 90)
+# How far each room of the two interior maps is moved right from where its
+# layout below is written: eleven cells of black between neighbours, so that
+# the screen around the hero (9 cells to his left, 10 to his right) never
+# shows the room next door.
+ROOM_SHIFT = {"items": 0, "weapons": 6, "inn": 12, "tavern": 19, "home": 0, "elder": 6, "cottage": 12}
+# Outdoor things drawn on a square of plain grass: they may stand only on a
+# cell the sketch left as grass, or they cut a notch into road, wood or water.
+ON_GRASS = ("tree", "apple_tree", "pine", "signpost", "notice_board", "barrel", "crate", "hay", "bush",
+            "boulder", "stump", "chest", "well", "fence")
 FULL_VARIANTS = {"forest_15": ["forest_full_1", "forest_full_2", "forest_full_3"],
                  "wall_15": ["wall_full_1", "wall_full_2"]}
 
@@ -51,6 +63,15 @@ class Map:
         self.upper = [[0] * width for _ in range(height)]
         self.objects = []
         self.corner = None
+        self.dx = 0          # where the room being laid out lies along the map
+        self.terrain = None  # the ground as the sketch resolved it, before anything was placed
+        self.misplaced = []
+        self.grass = {n for name, n in tileset.names.items() if name.startswith(("grass", "floor"))}
+
+    def at(self, dx):
+        """Lay out what follows dx columns further right."""
+        self.dx = dx
+        return self
 
     # ---- terrain -------------------------------------------------------------
 
@@ -97,14 +118,19 @@ class Map:
                 if name == "dirt_15" and h < 60:
                     name = "dirt_pebbles"
                 self.ground[r][c] = ts.names[name]
+        self.terrain = [row[:] for row in self.ground]
 
     # ---- placing -------------------------------------------------------------
 
     def put(self, x, y, name):
-        self.ground[y][x] = self.ts.names[name]
+        if self.terrain and self.ts.name != "interior" and name.startswith(ON_GRASS):
+            under = self.ground[y][x + self.dx]
+            if under != self.terrain[y][x + self.dx] or under not in self.grass:
+                self.misplaced.append((name, x + self.dx, y))
+        self.ground[y][x + self.dx] = self.ts.names[name]
 
     def up(self, x, y, name):
-        self.upper[y][x] = self.ts.names[name]
+        self.upper[y][x + self.dx] = self.ts.names[name]
 
     def rect(self, x0, y0, x1, y1, name):
         for y in range(y0, y1 + 1):
@@ -128,20 +154,21 @@ class Map:
                         return xx, yy
         raise AssertionError((self.output, "no free cell near", x, y))
 
-    def person(self, x, y, name, message, appearance=1, facing="down", stationary=False):
+    def person(self, x, y, name, message, appearance, facing="down", stationary=False):
         assert len(message.encode("latin-1")) <= 2003, name
-        self.objects.append(("townsperson", name, x, y, dict(message=message, appearance=appearance,
+        assert appearance in LOOKS, (name, appearance)
+        self.objects.append(("townsperson", name, x + self.dx, y, dict(message=message, appearance=appearance,
                                                              facing=facing, stationary=stationary)))
 
     def item(self, x, y, item, name=""):
-        self.objects.append(("item", name, x, y, dict(item=item)))
+        self.objects.append(("item", name, x + self.dx, y, dict(item=item)))
 
     def chest(self, x, y, item):
         self.put(x, y, "chest")
         self.item(x, y, item, "chest")
 
     def exit(self, x, y, w, h, to, dx, dy, name=""):
-        self.objects.append(("exit", name, x, y, dict(map=to, x=dx, y=dy, w=w, h=h)))
+        self.objects.append(("exit", name, x + self.dx, y, dict(map=to, x=dx, y=dy, w=w, h=h)))
 
     # ---- output --------------------------------------------------------------
 
@@ -183,7 +210,8 @@ class Map:
             if kind == "item":
                 out.append('    <property name="item" value="%s"/>' % xml(str(props["item"])))
             else:
-                out.append('    <property name="appearance" type="int" value="%d"/>' % props["appearance"])
+                out.append('    <property name="appearance" type="string" propertytype="Appearance" value="%s"/>'
+                           % props["appearance"])
                 out.append('    <property name="facing" value="%s"/>' % props["facing"])
                 out.append('    <property name="message" value="%s"/>' % xml(props["message"]))
                 out.append('    <property name="stationary" type="bool" value="%s"/>'
@@ -219,7 +247,7 @@ class Map:
             for kind, name, x, y, props in self.objects:
                 if kind != "townsperson" or not (x0 <= x < x1 and y0 <= y < y1):
                     continue
-                index = (props["appearance"] - 1) * 8 + FACING[props["facing"]]
+                index = (LOOKS[props["appearance"]] - 1) * 8 + FACING[props["facing"]]
                 for yy in range(17):
                     for xx in range(16):
                         v = sp[index * 16 + xx, yy]
@@ -303,11 +331,11 @@ def build_village(out):
     m.put(38, 18, "notice_board")
     m.item(38, 18, "Notice Board")
     # trees and gardens
-    for x, y, kind in ((14, 9, "tree"), (17, 16, "apple_tree"), (44, 20, "tree"), (51, 11, "tree"),
-                       (26, 17, "apple_tree"), (48, 33, "tree"), (19, 26, "tree"), (30, 35, "tree"),
-                       (38, 36, "apple_tree"), (52, 24, "tree"), (11, 36, "tree")):
+    for x, y, kind in ((14, 9, "tree"), (15, 17, "apple_tree"), (44, 20, "tree"), (49, 10, "tree"),
+                       (26, 17, "apple_tree"), (50, 33, "tree"), (19, 26, "tree"), (30, 35, "tree"),
+                       (38, 36, "apple_tree"), (52, 20, "tree"), (13, 37, "tree")):
         m.tree(x, y, kind)
-    for x, y in ((33, 9), (45, 10), (25, 36), (42, 38), (50, 38), (13, 29)):
+    for x, y in ((33, 9), (45, 10), (26, 36), (42, 38), (50, 38), (13, 29)):
         m.pine(x, y)
     for x in range(17, 23):
         m.put(x, 19, "fence_h")
@@ -318,8 +346,8 @@ def build_village(out):
     m.put(20, 23, "grass")                              # the gate
     m.put(19, 21, "hay")
     m.put(20, 20, "hay")
-    m.put(44, 30, "barrel")
     m.put(45, 30, "barrel")
+    m.put(46, 30, "barrel")
     m.put(45, 29, "crate")
     m.put(37, 13, "crate")
     m.put(37, 12, "barrel")
@@ -335,7 +363,7 @@ def build_village(out):
               "cottage": ("maps.004", 43, 15)}
     for key, (to, x, y) in inside.items():
         dx, dy = doors[key]
-        m.exit(dx, dy, 1, 1, to, x, y, key + " door")
+        m.exit(dx, dy, 1, 1, to, x + ROOM_SHIFT[key], y, key + " door")
     m.exit(63, 13, 1, 6, "maps.002", 13, 30, "road east")
     village_people(m)
     return m
@@ -348,40 +376,40 @@ def build_village(out):
 def village_people(m):
     m.person(25, 16, "Marta",
              "Tobin! Mireth! Off again, you two? Mireth, love, the herbs you brought for my cough worked a treat. "
-             "And mind the woods past the bridge; old Cobb went up to the quarry four days ago and hasn't come home.",
-             2, "left")
+             "And mind the quarry road past the bridge; old Cobb went up to the quarry four days ago and hasn't come home.",
+             "woman", "left")
     m.person(33, 20, "Edda",
-             "Fresh water's the best thing in Thornby. My gran said the well goes down to the same dark water "
-             "that fills the old quarry caves. Don't drink from it, though. The rope's rotten.", 2)
+             "There you are, Tobin. My gran said this well goes down to the same black water that fills the "
+             "quarry caves. If you go up there after Cobb, keep Mireth close and be home by dark.", "woman")
     m.person(36, 17, "Lark",
              "I'm the fastest runner in the village! Nim says the wolves come down to the river at dusk, "
-             "but I've never seen one.", 1, "right")
+             "but I've never seen one.", "woman", "right")
     m.person(41, 23, "Nim",
-             "Lark thinks she's fast. I found a chest behind the cottage at the edge of the woods once, "
-             "but it was too heavy to carry. Maybe it's still there.", 1)
+             "Lark thinks she's fast. I found a chest at the edge of the woods once, down past the tavern, "
+             "but it was too heavy to carry. Maybe it's still there.", "oldMan")
     m.person(29, 14, "Dunstan",
              "Wenna's shop smells of camphor and woodsmoke. Her tonic got me back on my feet after the "
-             "harvest fever. Costs a fair bit, but it's worth every coin.", 1, "up")
+             "harvest fever. Costs a fair bit, but it's worth every coin.", "oldMan", "up")
     m.person(44, 16, "Rowan",
              "Brannoc the smith has a new batch of bucklers. Oak, bound in iron, light enough for a girl "
-             "of twelve to carry. I bought one for my boy.", 2, "left")
+             "of twelve to carry. I bought one for my boy.", "woman", "left")
     m.person(50, 15, "Edric",
-             "Halt, traveller... oh, it's you, Tobin. The reeve has me watching the east road. Past the woods "
+             "Halt, traveller... oh, it's you, Tobin. The reeve has me watching the east road. Down this road "
              "is the Millbrook bridge, and past that the quarry hill. Nobody goes up there since the rockfall. "
              "Nobody but Cobb, the old fool, and he's not come back. If you mean to look for him, go armed. "
              "Brannoc will sell you a blade, and Wenna a tonic or two. Come back alive, mind.",
-             1, "left", True)
+             "oldMan", "left", True)
     m.person(30, 31, "Hale",
              "The inn's full of merchants waiting for the bridge toll to drop. Hob the innkeeper has never "
-             "been happier.", 1, "down")
+             "been happier.", "oldMan", "down")
     m.person(44, 33, "Ysolde",
              "Greta's tavern does a honey cake that would make a bishop weep. She keeps the recipe locked in "
-             "a chest. I've asked.", 2, "right")
+             "a chest. I've asked.", "woman", "right")
     m.person(24, 35, "Pip",
-             "Quack! That's what the ducks say. I'm feeding them. Don't tell Mother I took the bread.", 1)
+             "Quack! That's what the ducks say. I'm feeding them. Don't tell Mother I took the bread.", "oldMan")
     m.person(18, 29, "Old Aldwin",
-             "Forty years I've lived by this pond. In my day the quarry gave the whole valley its stone. "
-             "Then the deep gallery came down on six good men. The elder sealed it... or thought he had.", 1,
+             "Forty years I've lived in Thornby. In my day the quarry gave the whole valley its stone. "
+             "Then the deep gallery came down on six good men. The elder sealed it... or thought he had.", "oldMan",
              "up")
 
 
@@ -391,7 +419,7 @@ def build_fields(out):
     m.area(11, 10, 88, 56, ".")
     for i, (cx, cy, rx, ry) in enumerate(((11, 16, 2, 5), (11, 46, 2.5, 6), (24, 10, 6, 2), (62, 56, 7, 2),
                                           (88, 20, 2, 6), (88, 44, 2, 5), (36, 56, 5, 2), (80, 10, 5, 2),
-                                          (20, 22, 4, 3), (30, 46, 5, 3), (58, 46, 4, 3))):
+                                          (20, 25, 4, 2.3), (30, 46, 5, 3), (58, 46, 4, 3))):
         m.blob(cx, cy, rx, ry, "F", i + 20)
     m.area(10, 27, 12, 34, ".")                       # the way west into the village
     m.area(10, 30, 86, 31, "#")                        # the road
@@ -403,18 +431,18 @@ def build_fields(out):
     # the Millbrook, wandering south through the woods
     for y in range(0, 67):
         x = 46 + 2.5 * math.sin(y / 6.0) + 1.2 * math.sin(y / 2.7)
+        # straight where the bridge crosses, bending back to its course over four rows
+        w = max(0.0, min(1.0, 1 - (abs(y - 30) - 4) / 5.0))
+        x = x * (1 - w) + 42 * w
         m.area(int(x), y, int(x) + 2, y, "~")
     m.blob(44, 44, 5, 3, "~", 41)                      # the fishing pool
     m.resolve()
-    # the bridge over the river where the road crosses
-    row = 30
-    cols = [x for x in range(38, 56) if m.ground[row][x] != out.names["dirt_15"] and
-            out.tiles[m.ground[row][x]] and m.ground[row][x] >= 188]
-    x0, x1 = min(cols), max(cols)
-    m.put(x0, row, "bridge_left")
-    m.put(x1, row, "bridge_right")
-    for x in range(x0 + 1, x1):
-        m.put(x, row, "bridge")
+    # the bridge, as wide as the road: its abutments on the banks, planks over the water
+    for y, part in ((29, 0), (30, 1), (31, 2)):
+        m.put(41, y, "bridge_left_%d" % part)
+        m.put(44, y, "bridge_right_%d" % part)
+        for x in (42, 43):
+            m.put(x, y, ("bridge_top", "bridge", "bridge_bottom")[part])
     m.put(72, 24, "cave_mouth_top")
     m.put(72, 25, "cave_mouth")
     m.exit(72, 25, 1, 1, "maps.005", 21, 38, "quarry cave")
@@ -432,42 +460,43 @@ def build_fields(out):
     for x, y in ((18, 13), (22, 13), (26, 13), (30, 13), (18, 18), (22, 18), (26, 18), (30, 18)):
         m.tree(x, y, "apple_tree")
     for x, y, kind in ((34, 24, "tree"), (39, 36, "tree"), (52, 36, "tree"), (55, 25, "tree"), (62, 34, "tree"),
-                       (78, 34, "tree"), (84, 25, "tree"), (66, 40, "tree"), (14, 24, "tree"), (36, 14, "tree")):
+                       (78, 34, "tree"), (66, 40, "tree"), (12, 24, "tree"), (36, 14, "tree")):
         m.tree(x, y, kind)
-    for x, y in ((41, 22), (52, 20), (54, 40), (70, 46), (76, 44), (82, 38), (33, 40), (60, 48), (24, 48)):
+    for x, y in ((41, 22), (52, 20), (54, 40), (70, 46), (76, 44), (82, 38), (33, 40), (61, 48), (24, 48)):
         m.pine(x, y)
-    for x, y, name in ((37, 33, "boulder"), (55, 26, "bush"), (58, 33, "bush"), (64, 29, "stump"),
-                       (74, 27, "boulder"), (28, 28, "bush"), (80, 41, "boulder"), (49, 48, "bush")):
+    for x, y, name in ((37, 33, "boulder"), (53, 26, "bush"), (58, 33, "bush"), (64, 28, "stump"),
+                       (74, 27, "boulder"), (28, 28, "bush"), (80, 41, "boulder"), (50, 48, "bush")):
         m.put(x, y, name)
-    m.put(36, 29, "signpost")
-    m.item(36, 29, "Milestone")
+    m.put(36, 28, "signpost")
+    m.item(36, 28, "Fingerpost")
     m.put(70, 27, "signpost")
     m.item(70, 27, "Warning Sign")
     m.chest(25, 40, "Healing Herb")
-    m.chest(85, 33, "Starmoss Tea")
+    m.chest(85, 33, "Star Sprig")
     m.chest(57, 52, "Coin Pouch")
     m.chest(13, 50, "Leather Cap")
     m.person(34, 31, "Sarro",
              "Sarro's the name, pots and ribbons the trade. They say the river's up this spring. "
-             "I'd not cross that bridge with a full cart if the boards weren't new.", 1, "right")
+             "I'd not cross that bridge with a full cart if the boards weren't new.", "oldMan", "right")
     m.person(22, 37, "Osric",
-             "Keep the gate shut, lad, or the sheep are off into the orchard. Mireth, your staff frightens "
-             "the ewes. Hold it low when you pass, there's a good girl.", 1)
+             "The ewes are up on the hill pasture till shearing, so the paddock's all hay for now. Mireth, "
+             "your staff frightens them. Hold it low when you pass, there's a good girl.", "oldMan")
     m.person(*m.free_near(42, 41), "Pell",
              "Shh. The trout are rising. Wolves drink at this pool at dusk, so I fish at noon. "
              "Cobb passed me four days back with a lamp and a pick, muttering about silver in the "
-             "deep gallery.", 1, "left", True)
+             "deep gallery.", "oldMan", "left", True)
     m.person(60, 38, "Fen",
              "I've lost one of my ewes up by the quarry. I heard something down in the cave mouth... "
-             "a knocking, like a pick on stone. Ghosts, Mother says. I think it's Cobb.", 2)
+             "a knocking, like a pick on stone. Ghosts, Mother says. I think it's Cobb.", "woman")
     m.person(52, 29, "Garth",
-             "Toll's one copper for a cart, nothing for folk on foot. The reeve's orders. "
-             "Mind the quarry, the hill's been groaning since the thaw.", 1, "down", True)
+             "Toll's a silver crown a wheel this spring, nothing for folk on foot. The reeve's orders. "
+             "Mind the quarry, the hill's been groaning since the thaw.", "oldMan", "down", True)
     return m
 
 
 def build_shops(inside):
-    m = Indoor("maps.003", "shops.tmx", inside, 72, 28, "black")
+    m = Indoor("maps.003", "shops.tmx", inside, 90, 28, "black")
+    m.at(ROOM_SHIFT["items"])
     # Wenna's shop of herbs and tonics
     door = m.room(12, 10, 20, 16, {12: "shelf_bottles", 13: "shelf_bottles", 14: "window", 15: "shelf_bottles",
                                    16: "shelf_bottles", 17: "plain", 18: "window", 19: "shelf_books",
@@ -483,10 +512,11 @@ def build_shops(inside):
     m.exit(door[0], door[1], 1, 1, "maps.001", 30, 14, "to the square")
     m.person(16, 11, "Wenna",
              "Welcome, Tobin. The tonic's fresh today: feverfew, willow and something I won't name. "
-             "Step up to the counter if you're buying.", 2, "down", True)
+             "Step up to the counter if you're buying.", "woman", "down", True)
     m.person(14, 15, "Bess",
-             "Wenna's tonic cured my husband's gout. Mind you, it also turned his beard green for a week.", 2)
+             "Wenna's tonic cured my husband's gout. Mind you, it also turned his beard green for a week.", "woman")
     # Brannoc's smithy and armoury
+    m.at(ROOM_SHIFT["weapons"])
     door = m.room(26, 10, 34, 16, {26: "weapon_rack", 27: "weapon_rack", 28: "plain", 29: "weapon_rack",
                                    30: "weapon_rack", 31: "window", 32: "weapon_rack", 33: "weapon_rack",
                                    34: "plain"}, 30, "flagstones")
@@ -499,13 +529,14 @@ def build_shops(inside):
     m.put(34, 16, "crate")
     m.exit(door[0], door[1], 1, 1, "maps.001", 40, 14, "to the street")
     m.person(30, 11, "Brannoc",
-             "Short swords, vests, bucklers, caps and gloves. All of it Thornby iron and Thornby leather. "
-             "The ashwood staff is for a hand that knows the old words... Mireth's hand, I'd say.",
-             1, "down", True)
+             "Swords, vests, bucklers, caps and gloves, all of it made here in Thornby. "
+             "The hazel staff is for a hand that knows the old words... Mireth's hand, I'd say.",
+             "oldMan", "down", True)
     m.person(28, 15, "Wat",
              "I'm Brannoc's apprentice. He says I'll make my first sword next winter. "
-             "Till then I sweep.", 1, "right")
+             "Till then I sweep.", "oldMan", "right")
     # the Sleeping Fox inn
+    m.at(ROOM_SHIFT["inn"])
     door = m.room(40, 10, 51, 17, {40: "window", 41: "plain", 42: "shelf_plates", 43: "plain", 44: "window",
                                    45: "plain", 46: "plain", 47: "window", 48: "plain", 49: "plain",
                                    50: "window", 51: "plain"}, 45)
@@ -523,14 +554,15 @@ def build_shops(inside):
     m.exit(door[0], door[1], 1, 1, "maps.001", 27, 31, "to the back street")
     m.person(43, 11, "Hob",
              "Room and board at the Sleeping Fox. The beds are dry and the rats are small. "
-             "Best I can say for any inn this side of the river.", 1, "down", True)
+             "Best I can say for any inn this side of the river.", "oldMan", "down", True)
     m.person(49, 15, "Merchant Tull",
              "Three days I've waited for the toll to come down. Three days of Hob's stew! "
-             "I'd pay the toll twice over now just to taste something else.", 1, "left")
+             "I'd pay the toll twice over now just to taste something else.", "oldMan", "left")
     m.person(45, 13, "Ansel",
              "I came up from the south to buy quarry stone. Nobody will sell. They say the hill is cursed "
-             "since the deep gallery fell. Cursed! It's stone. Stone doesn't curse.", 1)
+             "since the deep gallery fell. Cursed! It's stone. Stone doesn't curse.", "oldMan")
     # Greta's tavern, the Copper Kettle
+    m.at(ROOM_SHIFT["tavern"])
     door = m.room(56, 10, 66, 17, {56: "kegs", 57: "kegs", 58: "kegs", 59: "plain", 62: "window",
                                    63: "plain", 64: "shelf_plates", 65: "plain", 66: "window",
                                    60: None, 61: None}, 61)
@@ -546,23 +578,24 @@ def build_shops(inside):
     m.exit(door[0], door[1], 1, 1, "maps.001", 41, 31, "to the back street")
     m.person(57, 11, "Greta",
              "Sit, sit! Ale, cider, or my honey cake? No, the recipe stays in my chest, Ysolde can ask till "
-             "she's grey.", 2, "down", True)
+             "she's grey.", "woman", "down", True)
     m.person(63, 14, "Bram",
              "The wolves are bolder this spring. Took two of Osric's lambs. If the reeve weren't so tight "
-             "with his coin he'd hire hunters.", 1, "up")
+             "with his coin he'd hire hunters.", "oldMan", "up")
     m.person(60, 16, "Cora",
              "Tobin, is it true you and Mireth mean to go up to the quarry? Everyone here's talking about it. "
              "My father worked the deep gallery before it fell. He said the lower seam shone like moonlight "
              "when a lamp touched it, silver in the rock, veins of it as thick as your thumb. The elder had "
              "the passage walled up after the rockfall and forbade anyone to dig there again. Cobb always "
-             "swore the wall was never finished. If he's gone down there alone, he'll have taken the west "
-             "passage past the pool, and he'll be trapped if the roof came down again. Take a lamp, take "
-             "herbs, and if you find him, tell him Cora's father never blamed him.", 2, "left")
+             "swore the wall was never finished. If he's gone down there alone, he'll have taken the north "
+             "passage to the old gallery, and he'll be trapped if the roof came down again. Take a lamp, take "
+             "herbs, and if you find him, tell him Cora's father never blamed him.", "woman", "left")
     return m
 
 
 def build_homes(inside):
-    m = Indoor("maps.004", "homes.tmx", inside, 56, 26, "black")
+    m = Indoor("maps.004", "homes.tmx", inside, 68, 26, "black")
+    m.at(ROOM_SHIFT["home"])
     # Tobin's home
     door = m.room(12, 10, 20, 15, {12: "window", 13: "plain", 14: None, 15: None, 16: "plain",
                                    17: "shelf_plates", 18: "plain", 19: "window", 20: "plain"}, 16)
@@ -573,12 +606,13 @@ def build_homes(inside):
     m.put(16, 13, "stool")
     m.put(18, 13, "stool")
     m.put(20, 15, "barrel")
-    m.chest(13, 15, "Moon Water")
+    m.chest(13, 15, "Moon Phial")
     m.exit(door[0], door[1], 1, 1, "maps.001", 22, 14, "out")
     m.person(15, 13, "Grandad",
-             "Your mother's out at the well again, lad. There's moon water in the chest by the door. "
-             "Take it. Mireth will know what to do with it if I don't.", 1, "right", True)
+             "Your mother's out at the well again, lad. There's a phial of moon water in the chest by the door. "
+             "Take it. Mireth will know what to do with it if I don't.", "oldMan", "right", True)
     # Elder Aldous's house
+    m.at(ROOM_SHIFT["elder"])
     door = m.room(26, 10, 34, 15, {26: "shelf_books", 27: "shelf_books", 28: "window", 29: "plain",
                                    30: "shelf_books", 31: "shelf_books", 32: "window", 33: "shelf_books",
                                    34: "shelf_books"}, 30)
@@ -590,7 +624,8 @@ def build_homes(inside):
     m.put(34, 15, "pots")
     m.put(33, 13, "bench")
     m.item(33, 13, "Ledger")
-    m.chest(26, 13, "Woodsman's Axe")
+    m.item(27, 9, "Bookshelf")
+    m.chest(26, 13, "Felling Axe")
     for y in range(13, 16):
         for x in range(28, 32):
             m.put(x, y, "rug_%d_%d" % (0 if x == 28 else 2 if x == 31 else 1, y - 13))
@@ -598,11 +633,12 @@ def build_homes(inside):
     m.person(29, 11, "Elder Aldous",
              "So. Cobb has gone into the quarry. I sealed that gallery myself, the year of the rockfall, "
              "and I was wrong to think a wall would keep a stubborn man out. Take my father's axe from the "
-             "chest, Tobin; it is heavy, but you have the arms for it.", 1, "down", True)
+             "chest, Tobin; it is heavy, but you have the arms for it.", "oldMan", "down", True)
     m.person(30, 14, "Tam",
              "Grandfather hasn't slept since Cobb went missing. He keeps reading that old ledger on the "
-             "bench. Mireth, will you make him one of your teas before you go?", 1, "up")
+             "bench. Mireth, will you make him one of your teas before you go?", "oldMan", "up")
     # Ysolde's cottage
+    m.at(ROOM_SHIFT["cottage"])
     door = m.room(40, 10, 47, 15, {40: "window", 41: "plain", 42: "shelf_plates", 43: "plain",
                                    44: "window", 45: "plain", 46: "shelf_bottles", 47: "plain"}, 43)
     m.bed(47, 10, "green")
@@ -615,8 +651,8 @@ def build_homes(inside):
     m.item(46, 10, "Dye Pots")
     m.exit(door[0], door[1], 1, 1, "maps.001", 48, 23, "out")
     m.person(44, 13, "Wren",
-             "Mother's at the tavern again, asking Greta for that cake recipe. She says I may open the "
-             "chest by the window if I'm good. I'm always good.", 2)
+             "Mother's off to the tavern again, to ask Greta for that cake recipe. She says I may open the "
+             "chest by the window if I'm good. I'm always good.", "woman")
     return m
 
 
@@ -639,19 +675,19 @@ def build_cave(cave):
     m.exit(21, 39, 1, 1, "maps.002", 72, 26, "daylight")
     for x, y, name in ((18, 24, "stalagmite"), (26, 27, "stalagmite"), (24, 22, "boulder"), (44, 37, "crystals"),
                        (50, 38, "crystals"), (47, 40, "crystals"), (53, 25, "stalagmite"), (45, 19, "boulder"),
-                       (22, 11, "prop"), (16, 11, "prop"), (19, 14, "boulder"), (56, 10, "crystals")):
+                       (22, 11, "prop"), (16, 11, "prop"), (19, 13, "boulder"), (56, 10, "crystals")):
         m.put(x, y, name)
     m.chest(51, 36, "Chain Shirt")
-    m.chest(20, 10, "Iron Helm")
-    m.chest(55, 12, "Miser's Purse")
-    m.chest(44, 25, "Mail Gauntlets")
+    m.chest(20, 10, "Miner's Helm")
+    m.chest(55, 11, "Silver Purse")
+    m.chest(44, 25, "Mail Gauntlet")
     m.chest(26, 24, "Healing Herb")
     m.item(44, 37, "Silver Ring")                     # a glint among the crystals
     m.person(18, 12, "Cobb",
-             "Tobin? Tobin! Thank the stars. The roof came down behind me in the east gallery and I've been "
+             "Tobin? Tobin! Thank the stars. My lamp gave out in the north passage and I've been "
              "going round in circles for days. Silver, lad, I was right, there's silver. I left a purse of it "
              "by the crystals in the far chamber, past the pool. Take it, with my thanks. I'll follow you out "
-             "once my legs work again. Tell Marta I'm sorry for the fright.", 1, "down", True)
+             "once my legs work again. Tell Marta I'm sorry for the fright.", "oldMan", "down", True)
     return m
 
 
@@ -718,6 +754,7 @@ def check(m, maps):
         if (x, y) in exits:
             continue
         todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    assert not m.misplaced, (m.output, "not on plain grass", m.misplaced)
     cells = set()
     people = 0
     for kind, name, x, y, p in m.objects:

@@ -619,8 +619,9 @@ class Outdoor:
         ts.put(25, "dirt_pebbles", self.dirt_variant(1))
         self.forest_tiles(26)              # 26..43
         self.rock_tiles(44)                # 44..58
-        self.water_tiles(188)              # 188..247
-        OutdoorObjects(self).build(59)
+        self.water_first = 188
+        self.water_tiles(self.water_first)  # 188..247
+        OutdoorObjects(self).build(59)      # and the bridge's animated rows at 248..255
         return ts
 
     def dirt_variant(self, kind):
@@ -1186,25 +1187,72 @@ class OutdoorObjects:
                     p.set(x, y, P("gold", 5 if y == 7 else 3))
             p.set(7, 9, P("shadow", 1))
 
-    def bridge(self, p, kind):
-        P = self.P
-        for y in range(16):
-            for x in range(16):
-                plank = x // 4
-                v = 4.3 - (0.6 if plank % 2 else 0) + (0.6 if y < 8 else 0)
-                if x % 4 == 3:
-                    v = 1.8
-                if (x * 5 + plank * 3 + y) % 13 == 0:
-                    v -= 1.0
-                p.set(x, y, P("timber", dither(v, x, y)))
-        for x in range(16):
-            for y, v in ((0, 5.0), (1, 4.0), (2, 2.4), (3, 1.0), (12, 4.8), (13, 3.2), (14, 1.6), (15, 0.4)):
-                p.set(x, y, P("timber", dither(v, x, y)))
-        posts = {"deck": (), "left": (0,), "right": (13,)}[kind]
-        for x0 in posts:
-            for y in list(range(0, 4)) + list(range(11, 16)):
-                for x, v in ((x0, 5.2), (x0 + 1, 3.4), (x0 + 2, 1.6)):
-                    p.set(x, y, P("bark", dither(v, x, y)))
+    def bridge(self, first, anim_first):
+        """A plank bridge as wide as the road, which runs from the middle of
+        the row above to the middle of the row below: three rows of tiles.
+        Over open water the outer rows keep half a tile of water, so they are
+        animated in step with water_15; at each bank a stone abutment meets
+        the road's own dirt edge tiles, left and right."""
+        P, ts = self.P, self.ts
+        # the road's edge tiles, whose land the abutments continue
+        land = [ts.tiles[ts.names[n]] for n in ("dirt_12", "dirt_15", "dirt_3")]
+        water = [ts.tiles[self.o.water_first + k] for k in range(4)]  # water_15, frames 0..3
+
+        def deck(x, y):
+            """The deck over 48 rows: beams at 8..11 and 36..39, planks between."""
+            plank = x // 4
+            if 8 <= y <= 11 or 36 <= y <= 39:
+                v = (5.0, 4.0, 2.6, 1.2)[(y - 8) % 28 if y <= 11 else y - 36]
+                if x % 8 == 7:
+                    v -= 1.4  # the joins of the beam
+                return P("timber", dither(v, x, y))
+            v = 4.2 - (0.6 if plank % 2 else 0) + (0.5 if y < 20 else 0) - (0.5 if y > 30 else 0)
+            if x % 4 == 3:
+                v = 1.8
+            if (x * 5 + plank * 3 + y) % 13 == 0:
+                v -= 1.0
+            return P("timber", dither(v, x, y))
+
+        def water_under(frame, x, y):
+            """Open water above and below the deck; the deck's shadow below it."""
+            v = water[frame][y % 16][x]
+            return shift(v, -2) if 40 <= y <= 41 else v
+
+        # over the water: the outer rows animate, the middle row is all deck
+        for row, first_anim in ((0, anim_first), (2, anim_first + 4)):
+            frames = []
+            for frame in range(4):
+                frames.append([[deck(x, y) if 8 <= y <= 39 else water_under(frame, x, y)
+                                for x in range(16)] for y in range(row * 16, row * 16 + 16)])
+            # the hero walks on the upper half of the deck; its lower edge is over water
+            ts.put_anim(first_anim, "bridge_%s" % ("top", "bottom")[row // 2], frames, blocking=row == 2)
+        ts.put(first, "bridge", [[deck(x, y) for x in range(16)] for y in range(16, 32)])
+
+        def abutment(x, y, at):
+            """The left bank's end: stone from x 5 on, the deck from x 4 on;
+            mirrored on the right bank, where `at` is the pixel's own column."""
+            if 8 <= y <= 39 and x >= 4:
+                if x <= 6 and (y <= 13 or y >= 34):
+                    return P("bark", dither((5.0, 3.6, 2.0)[x - 4], x, y))  # the end posts
+                return deck(x, y)
+            if x >= 5 + (1 if y % 8 == 7 else 0):
+                course = y // 4
+                v = 4.2 - (1.6 if y % 4 == 3 else 0) - (1.4 if (x + course * 3) % 6 == 0 else 0)
+                if x <= 6:
+                    v -= 0.8
+                if y in (40, 41):
+                    v -= 1.5  # under the deck
+                return P("stone", dither(v, x, y))
+            return land[y // 16][y % 16][at]
+        n = first + 1
+        for side in ("left", "right"):
+            for r in range(3):
+                rows = []
+                for y in range(r * 16, r * 16 + 16):
+                    rows.append([abutment(x if side == "left" else 15 - x, y, x) for x in range(16)])
+                ts.put(n, "bridge_%s_%d" % (side, r), rows, blocking=r == 2)
+                n += 1
+        return n
 
     def cave_mouth(self, first):
         """An opening in a cliff face: the rock above and the dark mouth."""
@@ -1250,9 +1298,7 @@ class OutdoorObjects:
         n = self.small(n, "bush", self.bush)
         n = self.small(n, "boulder", self.boulder)
         n = self.small(n, "stump", self.stump)
-        n = self.small(n, "bridge", lambda p: self.bridge(p, "deck"), False)
-        n = self.small(n, "bridge_left", lambda p: self.bridge(p, "left"), False)
-        n = self.small(n, "bridge_right", lambda p: self.bridge(p, "right"), False)
+        n = self.bridge(n, 248)
         assert n <= 180, n
         self.small(180, "chest", lambda p: self.chest(p, False))
         self.small(181, "chest_open", lambda p: self.chest(p, True))
@@ -1923,8 +1969,8 @@ class Cave:
         self.wall_tiles(16)      # 16..30
         for k in range(2):
             ts.put(31 + k, "wall_full_%d" % (k + 1), self.rock_variant(k), True)
-        self.small(180, "chest", lambda p: OutdoorObjects.chest(self._shim(), p, False))
-        self.small(181, "chest_open", lambda p: OutdoorObjects.chest(self._shim(), p, True))
+        self.small(180, "chest", lambda p: self.chest(p, False))
+        self.small(181, "chest_open", lambda p: self.chest(p, True))
         self.pool_tiles(188)     # 188..247
         return ts
 
@@ -1937,12 +1983,34 @@ class Cave:
             c.set(x + dx, y + dy, P("lichen" if k else "moss", 3 - dy))
         return c.tile(0, 0)
 
-    def _shim(self):
+    def chest(self, p, opened):
+        """The chest in lamp colours, red wood and bright brass with a dark
+        outline, so that it stands out on the brown floor."""
+        OutdoorObjects.chest(self._shim({"timber": "torch", "gold": "flame"}), p, opened)
+        inside = [row[:] for row in p.mask]
+        torch = self.P("torch", 0)
+        for y in range(16):
+            for x in range(16):
+                if inside[y][x] and p.c.px[y][x] & ~7 == torch:
+                    p.c.px[y][x] = shift(p.c.px[y][x], -1)  # deep red wood, brass the brightest
+        for y in range(16):
+            for x in range(16):
+                if inside[y][x]:
+                    continue
+                near = [(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+                if any(0 <= nx < 16 and 0 <= ny < 16 and inside[ny][nx] for nx, ny in near):
+                    p.c.px[y][x] = self.P("shadow", 1)
+        if not opened:
+            p.c.px[4][5] = self.P("flame", 7)  # a glint on the lid
+            p.c.px[4][6] = self.P("flame", 5)
+
+    def _shim(self, ramps=None):
         class S:
             pass
         s = S()
         pal = self.P
         names = {"timber": "mud", "gold": "lichen", "shadow": "shadow", "grass": "rock warm"}
+        names.update(ramps or {})
         s.P = lambda ramp, k: pal(names.get(ramp, ramp), k + (1 if ramp == "timber" else 0))
         s.shadow = lambda piece, cx, cy, rx, ry, n=2: OutdoorObjects.shadow(None, piece, cx, cy, rx, ry, n)
         return s

@@ -9,16 +9,16 @@
 namespace velmora::assetc {
 
 class AssetError : public std::runtime_error {
-   public:
-    AssetError(std::string file, std::string fault)
-        : std::runtime_error(file + ": " + fault), file_(std::move(file)), fault_(std::move(fault)) {}
+ public:
+  AssetError(std::string file, std::string fault)
+      : std::runtime_error(file + ": " + fault), file_(std::move(file)), fault_(std::move(fault)) {}
 
-    const std::string& file() const { return file_; }
-    const std::string& fault() const { return fault_; }
+  const std::string& file() const { return file_; }
+  const std::string& fault() const { return fault_; }
 
-   private:
-    std::string file_;
-    std::string fault_;
+ private:
+  std::string file_;
+  std::string fault_;
 };
 
 }  // namespace velmora::assetc

@@ -13,25 +13,25 @@
 namespace velmora::assetc {
 
 struct AssetSet {
-    std::vector<IndexedImage> smallFont;  // by code - 32, each cut to its glyph size
-    std::vector<IndexedImage> largeFont;
-    std::vector<IndexedImage> heroFrames;
-    std::vector<IndexedImage> townspeopleFrames;
-    std::vector<IndexedImage> frameTiles;
-    IndexedImage cursor;
-    IndexedImage teamLogoMask;
-    IndexedImage creditsPicture;
-    IndexedImage creditsTexture;
-    IndexedImage storyTexture;
-    std::vector<std::uint8_t> titlePanelRuns;
+  std::vector<IndexedImage> smallFont;  // by code - 32, each cut to its glyph size
+  std::vector<IndexedImage> largeFont;
+  std::vector<IndexedImage> heroFrames;
+  std::vector<IndexedImage> townspeopleFrames;
+  std::vector<IndexedImage> frameTiles;
+  IndexedImage cursor;
+  IndexedImage teamLogoMask;
+  IndexedImage creditsPicture;
+  IndexedImage creditsTexture;
+  IndexedImage storyTexture;
+  std::vector<std::uint8_t> titlePanelRuns;
 
-    Palette startupPalette{};
-    Palette mapBasePalette{};
-    std::array<Palette, 3> mapPalettes{};
-    Palette firePalette{};
-    Palette titlePalette{};
-    Palette creditsPalette{};
-    Palette storyPalette{};
+  Palette startupPalette{};
+  Palette mapBasePalette{};
+  std::array<Palette, 3> mapPalettes{};
+  Palette firePalette{};
+  Palette titlePalette{};
+  Palette creditsPalette{};
+  Palette storyPalette{};
 };
 
 // Throws AssetError for the first source that breaks a rule. Messages name

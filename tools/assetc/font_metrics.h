@@ -10,10 +10,10 @@
 namespace velmora::assetc {
 
 struct GlyphMetrics {
-    int code = 0;
-    int width = 0;
-    int height = 0;
-    int line = 0;  // where it was given, for messages
+  int code = 0;
+  int width = 0;
+  int height = 0;
+  int line = 0;  // where it was given, for messages
 };
 
 // Indexed by code - firstCode. Throws AssetError naming `name` for a malformed

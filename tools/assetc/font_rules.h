@@ -13,14 +13,14 @@
 namespace velmora::assetc {
 
 struct FontLayout {
-    int firstCode;
-    int glyphCount;
-    int cellWidth;
-    int cellHeight;
-    int cellsPerRow;
+  int firstCode;
+  int glyphCount;
+  int cellWidth;
+  int cellHeight;
+  int cellsPerRow;
 
-    int sheetWidth() const { return cellWidth * cellsPerRow; }
-    int sheetHeight() const { return (glyphCount + cellsPerRow - 1) / cellsPerRow * cellHeight; }
+  int sheetWidth() const { return cellWidth * cellsPerRow; }
+  int sheetHeight() const { return (glyphCount + cellsPerRow - 1) / cellsPerRow * cellHeight; }
 };
 
 constexpr FontLayout smallFontLayout{32, 96, 8, 8, 16};    // 128 x 48, codes 32..127

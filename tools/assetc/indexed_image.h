@@ -8,12 +8,12 @@
 namespace velmora::assetc {
 
 struct IndexedImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;  // row by row
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // row by row
 
-    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    bool operator==(const IndexedImage&) const = default;
+  std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  bool operator==(const IndexedImage&) const = default;
 };
 
 // The width x height block whose top-left corner is (x, y); it must lie inside.

@@ -9,10 +9,10 @@
 namespace velmora::assetc {
 
 struct Rgb {
-    int red;
-    int green;
-    int blue;
-    bool operator==(const Rgb&) const = default;
+  int red;
+  int green;
+  int blue;
+  bool operator==(const Rgb&) const = default;
 };
 
 Rgb paletteEntry(const Palette& palette, int entry);

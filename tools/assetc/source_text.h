@@ -14,9 +14,18 @@ namespace velmora::assetc {
 // The name a source goes by in messages: the path as the tool was given it.
 std::string sourceName(const std::filesystem::path& path);
 
-// Both throw AssetError naming the file when it cannot be read.
+// Both throw AssetError naming the file when it is not a regular file or
+// cannot be read.
 std::vector<std::uint8_t> readSourceBytes(const std::filesystem::path& path);
 std::string readSourceText(const std::filesystem::path& path);
+
+// A byte-order mark at the start or a NUL byte anywhere, as "line N: ...":
+// faults that no editor shows, which the text readers refuse first.
+std::optional<std::string> hiddenTextFault(std::string_view text);
+
+// The text with every byte outside printable ASCII written \xNN, for quoting
+// a source line in a message.
+std::string printable(std::string_view text);
 
 // Lines without their "\n" or "\r\n"; a final line without a newline counts.
 std::vector<std::string_view> splitLines(std::string_view text);

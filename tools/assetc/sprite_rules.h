@@ -14,8 +14,8 @@
 namespace velmora::assetc {
 
 struct IndexRange {
-    int first;
-    int last;
+  int first;
+  int last;
 };
 
 inline constexpr std::array<IndexRange, 4> heroIndices{{{0, 0}, {120, 127}, {132, 132}, {255, 255}}};
@@ -34,7 +34,8 @@ std::vector<IndexedImage> splitFrames(const IndexedImage& sheet, int frameWidth,
 
 // The first pixel of `image` outside `allowed`, as "<subject> has index 7 at
 // (5,2); allowed indices are ...", or nullopt.
-std::optional<std::string> disallowedIndexFault(const IndexedImage& image, std::span<const IndexRange> allowed,
+std::optional<std::string> disallowedIndexFault(const IndexedImage& image,
+                                                std::span<const IndexRange> allowed,
                                                 const std::string& subject);
 
 // The interior tile is the window background, so it must be nothing but the

@@ -68,7 +68,39 @@ void onRow(int, void* context) {
   reader->current = Row{};
 }
 
+// A value as a message quotes it: bytes that a terminal would not show
+// (control bytes, NUL, anything past ASCII) are written \xNN.
+std::string shown(const std::string& value) {
+  std::string text = "'";
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte > 126) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", byte);
+      text += code;
+    } else {
+      text += c;
+    }
+  }
+  return text + "'";
+}
+
+// Faults a spreadsheet would not show: the byte-order mark some editors put
+// first, and the UTF-16 some save as "Unicode text".
+bool invisibleStart(const std::string& text, std::string& fault) {
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    fault = "line 1: a UTF-8 byte-order mark starts the file; save it without one";
+    return true;
+  }
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    fault = "line 1: a UTF-16 byte-order mark starts the file; save it as a plain ASCII CSV";
+    return true;
+  }
+  return false;
+}
+
 bool splitCsv(const std::string& text, std::vector<Row>& rows, std::string& fault) {
+  if (invisibleStart(text, fault)) return false;
   csv_parser parser;
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
     fault = "cannot start the CSV reader";
@@ -82,6 +114,17 @@ bool splitCsv(const std::string& text, std::vector<Row>& rows, std::string& faul
     if (rowStarting && c != '\n' && c != '\r') {
       reader.current.line = reader.line;
       rowStarting = false;
+    }
+    if (c == '\0') {
+      // Before the CSV reader sees it: it would take the byte as text, or
+      // call the row malformed without saying why.
+      const std::size_t column = reader.current.fields.size() + 1;
+      fault = "line " + std::to_string(reader.line) + ", column " + std::to_string(column);
+      if (!reader.rows.empty() && column <= reader.rows[0].fields.size())
+        fault += " (" + reader.rows[0].fields[column - 1] + ")";
+      fault += ": a NUL byte (0x00), which no editor shows; remove it";
+      csv_free(&parser);
+      return false;
     }
     const std::size_t before = reader.rows.size();
     if (csv_parse(&parser, &c, 1, onField, onRow, &reader) != 1) {
@@ -187,18 +230,18 @@ bool applyExtra(const std::string& text, std::uint8_t* record, std::string& faul
     const std::size_t equals = run.find('=');
     long offset;
     if (equals == std::string::npos || !parseInteger(run.substr(0, equals), offset) || offset < 0) {
-      fault = "'" + run + "' is not OFFSET=HEXBYTES";
+      fault = shown(run) + " is not OFFSET=HEXBYTES";
       return false;
     }
     const std::string hex = run.substr(equals + 1);
     if (hex.empty() || hex.size() % 2 != 0 || offset + hex.size() / 2 > recordBytes) {
-      fault = "'" + run + "' does not fit the 165-byte record";
+      fault = shown(run) + " does not fit the 165-byte record";
       return false;
     }
     for (std::size_t i = 0; i < hex.size(); i += 2) {
       unsigned value;
       if (std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16).ptr != hex.data() + i + 2) {
-        fault = "'" + run + "' has a byte that is not hex";
+        fault = shown(run) + " has a byte that is not hex";
         return false;
       }
       record[offset + i / 2] = static_cast<std::uint8_t>(value);
@@ -238,7 +281,7 @@ bool fillField(const Column& column, const std::string& value, std::uint8_t* rec
     }
     case FieldType::signed16:
       if (!parseInteger(value, number) || number < -32768 || number > 32767) {
-        fault = "'" + value + "' is not a whole number from -32768 to 32767";
+        fault = shown(value) + " is not a whole number from -32768 to 32767";
         return false;
       }
       putSigned16(record, column.offset, number);
@@ -252,8 +295,10 @@ bool fillField(const Column& column, const std::string& value, std::uint8_t* rec
       [[fallthrough]];
     case FieldType::byte:
       if (!parseInteger(value, number) || number < 0 || number > 255) {
-        fault = "'" + value + "' is not " +
-                std::string(column.type == FieldType::kind ? "a kind (usable, weapon, armour, shield, helmet, gloves) or " : "") +
+        fault = shown(value) + " is not " +
+                std::string(column.type == FieldType::kind
+                                ? "a kind (usable, weapon, armour, shield, helmet, gloves) or "
+                                : "") +
                 "a number from 0 to 255";
         return false;
       }
@@ -280,7 +325,8 @@ void buildFromColumns(const std::uint8_t* raw, std::uint8_t* rebuilt) {
 }
 
 std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos && (text.empty() || text.front() != ' ')) return text;
+  if (text.find_first_of(",\"\r\n") == std::string::npos && (text.empty() || text.front() != ' '))
+    return text;
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
@@ -288,8 +334,13 @@ std::string csvField(const std::string& text) {
 
 }  // namespace
 
+int TableLayout::columnOf(const std::string& field) const {
+  const auto found = std::find(header.begin(), header.end(), field);
+  return found == header.end() ? 0 : static_cast<int>(found - header.begin()) + 1;
+}
+
 bool compileItemTable(const std::string& csv, const std::string& source, std::vector<std::uint8_t>& file,
-                      std::string& error) {
+                      std::string& error, TableLayout* layout) {
   std::vector<Row> rows;
   std::string fault;
   if (!splitCsv(csv, rows, fault)) {
@@ -308,8 +359,8 @@ bool compileItemTable(const std::string& csv, const std::string& source, std::ve
     for (int f = 0; f < columnCount; ++f)
       if (rows[0].fields[c] == columns[f].name) found = f;
     if (found < 0 || seen[found]) {
-      error = source + ": line 1, column " + std::to_string(c + 1) + ": '" + rows[0].fields[c] + "' is " +
-              (found < 0 ? "not a field of an item" : "named twice");
+      error = source + ": line 1, column " + std::to_string(c + 1) + ": " + shown(rows[0].fields[c]) +
+              " is " + (found < 0 ? "not a field of an item" : "named twice");
       return false;
     }
     seen[found] = true;
@@ -321,6 +372,7 @@ bool compileItemTable(const std::string& csv, const std::string& source, std::ve
       return false;
     }
 
+  if (layout) *layout = TableLayout{.header = rows[0].fields};
   file.assign(fileBytes, 0);
   std::vector<bool> numberUsed(recordCount, false);
   for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -338,20 +390,23 @@ bool compileItemTable(const std::string& csv, const std::string& source, std::ve
     }
     const std::size_t numberColumn =
         std::find_if(fieldOfColumn.begin(), fieldOfColumn.end(),
-                     [](int f) { return columns[f].type == FieldType::number; }) - fieldOfColumn.begin();
+                     [](int f) { return columns[f].type == FieldType::number; }) -
+        fieldOfColumn.begin();
     long number;
     if (!parseInteger(row.fields[numberColumn], number) || row.fields[numberColumn].empty() || number < 0 ||
         number >= recordCount)
-      return refuse(numberColumn, "'" + row.fields[numberColumn] + "' is not an item number from 0 to 499");
+      return refuse(numberColumn, shown(row.fields[numberColumn]) + " is not an item number from 0 to 499");
     if (numberUsed[number]) return refuse(numberColumn, "item " + std::to_string(number) + " is given twice");
     numberUsed[number] = true;
+    if (layout) layout->lineOf[number] = row.line;
     std::uint8_t* record = file.data() + number * recordBytes;
     // The extra bytes go last, over the fields.
     for (int pass = 0; pass < 2; ++pass)
       for (std::size_t c = 0; c < row.fields.size(); ++c) {
         const Column& column = columns[fieldOfColumn[c]];
         if ((column.type == FieldType::extra) != (pass == 1)) continue;
-        if (!fillField(column, row.fields[c], record, fault)) return refuse(c, column.type == FieldType::text ? std::string(column.name) + " " + fault : fault);
+        if (!fillField(column, row.fields[c], record, fault))
+          return refuse(c, column.type == FieldType::text ? std::string(column.name) + " " + fault : fault);
       }
   }
   return true;
@@ -385,8 +440,9 @@ std::string decompileItemTable(const std::vector<std::uint8_t>& given) {
           value = std::to_string(getSigned16(record, column.offset));
           break;
         case FieldType::kind:
-          value = record[column.offset] >= 1 && record[column.offset] <= 6 ? kindNames[record[column.offset]]
-                                                                           : std::to_string(record[column.offset]);
+          value = record[column.offset] >= 1 && record[column.offset] <= 6
+                      ? kindNames[record[column.offset]]
+                      : std::to_string(record[column.offset]);
           break;
         case FieldType::byte:
           value = std::to_string(record[column.offset]);

@@ -12,10 +12,20 @@ constexpr int recordCount = 500;
 constexpr std::size_t recordBytes = 165;
 constexpr std::size_t fileBytes = recordCount * recordBytes;
 
+// Where a table gave its records, for messages about a record as a whole.
+struct TableLayout {
+  std::vector<int> lineOf = std::vector<int>(recordCount, 0);  // 0: the record is not listed
+  std::vector<std::string> header;                             // the column names, in order
+
+  // The 1-based column of a field, 0 when the header lacks it.
+  int columnOf(const std::string& field) const;
+};
+
 // Compiles CSV text into the 82,500 bytes of "items.dat". On a fault returns
 // false with one line in error: "<source>: line L, column C (field): fault".
+// Only the format is checked here; checkItemTable holds the game's rules.
 bool compileItemTable(const std::string& csv, const std::string& source, std::vector<std::uint8_t>& file,
-                      std::string& error);
+                      std::string& error, TableLayout* layout = nullptr);
 
 // Writes the CSV of an "items.dat" (shorter files read as zero past their end;
 // bytes past 82,500 are ignored, as the game ignores them). compileItemTable of

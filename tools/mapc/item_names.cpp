@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "game/item_record.h"
 #include "item_table.h"
+#include "platform/files.h"
 
 namespace velmora::mapc {
 namespace {
@@ -24,13 +23,9 @@ bool isNumber(const std::string& value) {
 }  // namespace
 
 bool ItemNames::load(const std::string& csvPath, std::string& error) {
-  std::ifstream in(csvPath, std::ios::binary);
-  if (!in) {
-    error = csvPath + ": cannot be opened";
-    return false;
-  }
-  return loadText(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, csvPath,
-                  error);
+  std::string csv;
+  if (!files::readFile(csvPath, csv, error)) return false;
+  return loadText(csv, csvPath, error);
 }
 
 bool ItemNames::loadText(const std::string& csv, const std::string& source, std::string& error) {

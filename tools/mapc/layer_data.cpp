@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "map_fault.h"
@@ -24,23 +25,53 @@ struct LayerSource {
   }
 };
 
-std::vector<std::uint32_t> readCsv(const char* text, const LayerSource& source) {
+// What stands where a number should: the byte by its code, and what a byte
+// order mark or a NUL is, since neither shows in an editor.
+std::string describeByte(const char* at, const char* end) {
+  const auto byte = static_cast<unsigned char>(*at);
+  if (end - at >= 3 && std::memcmp(at, "\xEF\xBB\xBF", 3) == 0)
+    return "bytes 0xEF 0xBB 0xBF, a UTF-8 byte order mark";
+  if (byte == 0) return "byte 0x00 (NUL)";
+  if (byte == '-') return "'-'; a tile number is never negative";
+  char text[48];
+  if (byte > 32 && byte < 127)
+    std::snprintf(text, sizeof text, "'%c'", byte);
+  else
+    std::snprintf(text, sizeof text, "byte 0x%02X", byte);
+  return text;
+}
+
+// A gid as Tiled writes it: decimal digits that fit 32 bits.
+bool parseGid(const char*& at, const char* end, std::uint32_t& gid) {
+  const auto [next, error] = std::from_chars(at, end, gid);
+  if (error != std::errc() || next == at) return false;
+  at = next;
+  return true;
+}
+
+std::vector<std::uint32_t> readCsv(const char* text, std::size_t length, const LayerSource& source) {
   std::vector<std::uint32_t> gids;
   const char* at = text;
-  const char* end = text + std::strlen(text);
+  const char* end = text + length;
   auto skipBlanks = [&] {
     while (at < end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t')) ++at;
   };
   skipBlanks();
   while (at < end) {
     std::uint32_t gid = 0;
-    const auto [next, error] = std::from_chars(at, end, gid);
-    if (error != std::errc() || next == at)
-      source.fail("CSV value " + std::to_string(gids.size() + 1) + " is not a tile number");
+    const char* start = at;
+    if (!parseGid(at, end, gid)) {
+      const bool digits = *start >= '0' && *start <= '9';
+      source.fail(
+          "CSV value " + std::to_string(gids.size() + 1) + " is not a tile number (" +
+          (digits ? std::string("too large for a gid") : "it starts with " + describeByte(start, end)) + ")");
+    }
     gids.push_back(gid);
-    at = next;
     skipBlanks();
-    if (at < end && *at == ',') ++at;
+    if (at < end && *at != ',')
+      source.fail("CSV value " + std::to_string(gids.size()) + " is not a tile number (it goes on with " +
+                  describeByte(at, end) + ")");
+    if (at < end) ++at;
     skipBlanks();
   }
   source.expectCount(gids.size());
@@ -121,11 +152,26 @@ std::vector<std::uint32_t> readLayerData(pugi::xml_node data, std::size_t cellCo
   const std::string compression = data.attribute("compression").value();
   if (encoding.empty()) {
     std::vector<std::uint32_t> gids;
-    for (pugi::xml_node tile : data.children("tile")) gids.push_back(tile.attribute("gid").as_uint());
+    // Tiled writes an empty cell as <tile/>; a gid that is there must be a
+    // tile number, as in the CSV encoding.
+    for (pugi::xml_node tile : data.children("tile")) {
+      std::uint32_t gid = 0;
+      if (pugi::xml_attribute attribute = tile.attribute("gid")) {
+        const char* at = attribute.value();
+        const char* end = at + std::strlen(at);
+        if (!parseGid(at, end, gid) || at != end)
+          source.fail("tile " + std::to_string(gids.size() + 1) + " has gid '" + attribute.value() +
+                      "', which is not a tile number");
+      }
+      gids.push_back(gid);
+    }
     source.expectCount(gids.size());
     return gids;
   }
-  if (encoding == "csv") return readCsv(data.text().get(), source);
+  if (encoding == "csv") {
+    const char* text = data.text().get();
+    return readCsv(text, std::strlen(text), source);
+  }
   if (encoding != "base64") source.fail("encoding '" + encoding + "' is unknown; use csv or base64");
   if (!compression.empty() && compression != "zlib" && compression != "gzip")
     source.fail("compression '" + compression + "' is not read; use zlib, gzip or none");

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "map_compiler.h"
+#include "platform/files.h"
 #include "world_check.h"
 
 namespace {
@@ -32,10 +32,10 @@ int compileOne(const velmora::mapc::ItemNames& items, const std::string& tmx,
   if (!velmora::mapc::compileMap(tmx, items, build, error) || !velmora::mapc::checkMap(build, error))
     return fail(error);
   const std::vector<std::uint8_t> file = velmora::mapc::encodeMapFile(*build.map);
-  const std::filesystem::path target = outDir / build.output;
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  if (!out) return fail(target.generic_string() + ": cannot be written");
+  const std::string target = (outDir / build.output).generic_string();
+  // Written whole under a temporary name or not at all: a full disk or a
+  // read-only folder leaves the previous map file, never half of a new one.
+  if (!velmora::files::writeFile(target, file.data(), file.size(), error)) return fail(error);
   return 0;
 }
 
@@ -44,13 +44,17 @@ int checkWorld(const velmora::mapc::ItemNames& items, const std::vector<std::str
   std::string error;
   for (std::size_t i = 0; i < maps.size(); ++i)
     if (!velmora::mapc::compileMap(maps[i], items, builds[i], error)) return fail(error);
-  if (!velmora::mapc::checkWorld(builds, error)) return fail(error);
-  return 0;
+  // Every finding, one line each, so that one build shows all there is to fix.
+  const velmora::mapc::WorldFindings findings = velmora::mapc::findWorldFaults(builds);
+  for (const std::string& fault : findings.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+  for (const std::string& warning : findings.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+  return findings.faults.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  velmora::files::guardStandardStreams();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   bool world = false;
   std::string itemsPath;

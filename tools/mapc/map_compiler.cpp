@@ -50,6 +50,7 @@ void readMapProperties(MapSource& source, MapBuild& build) {
   build.output = *output;
   build.map->paletteSelector = static_cast<std::uint8_t>(properties.numberIn("palette", 1, 3, std::nullopt));
   source.fillTile = static_cast<int>(properties.numberIn("fillTile", 0, 255, 0));
+  build.fillTile = source.fillTile;
 }
 
 void readMapTileset(MapSource& source, const std::filesystem::path& tmxPath, MapBuild& build) {
@@ -66,8 +67,8 @@ void readMapTileset(MapSource& source, const std::filesystem::path& tmxPath, Map
   const std::string tsx = tileset.attribute("source").value();
   if (tsx.empty()) refuse(source.file, "tileset is embedded in the map; it must be an external .tsx");
   const std::filesystem::path tsxPath = tmxPath.parent_path() / tsx;
-  if (!std::filesystem::is_regular_file(tsxPath))
-    refuse(source.file, "tileset '" + tsx + "' cannot be opened");
+  if (const std::string fault = readFault(tsxPath); !fault.empty())
+    refuse(source.file, "tileset '" + tsx + "' " + fault);
   source.tileCount = readTileset(tsxPath, *build.map).tileCount;
 }
 

@@ -7,11 +7,19 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "item_names.h"
 #include "map_file.h"
 
 namespace velmora::mapc {
+
+// One exit object: the cells it covers, inclusive, and its exit number.
+struct ExitRectangle {
+  std::string label;  // "object 'door' (id 8)"
+  int number = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
 
 // A compiled map and what the world checks need to name its parts.
 struct MapBuild {
@@ -21,6 +29,8 @@ struct MapBuild {
   int townspeopleUsed = 0;  // records 1..townspeopleUsed come from objects
   std::array<std::string, townspeopleCount> townspersonObjects;  // "object 'baker' (id 12)"
   std::array<std::string, exitCount> exitObjects;                // the first object of each exit
+  std::vector<ExitRectangle> exitRectangles;                     // every exit object, in file order
+  int fillTile = 0;  // the ground of every cell outside the Tiled map
 };
 
 bool compileMap(const std::filesystem::path& tmxPath, const ItemNames& items, MapBuild& build,

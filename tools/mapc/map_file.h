@@ -22,6 +22,16 @@ constexpr std::size_t longestMapName = exitNameBytes - 1;
 // Facing codes shared by the hero and the townspeople.
 enum Facing : std::uint8_t { facingRight = 0, facingLeft = 2, facingDown = 4, facingUp = 6 };
 
+// The two townsperson looks, as the game numbers them (its image index is
+// (appearance - 1) * 8 + facing + frame), and as the Tiled project names them.
+enum Appearance : std::uint8_t { appearanceWoman = 1, appearanceOldMan = 2 };
+constexpr const char* appearanceEnum = "Appearance";
+struct AppearanceName {
+  const char* name;
+  std::uint8_t code;
+};
+constexpr AppearanceName appearanceNames[] = {{"woman", appearanceWoman}, {"oldMan", appearanceOldMan}};
+
 struct Townsperson {
   std::array<char, messageBytes> message{};
   std::int16_t offsetX = 0;

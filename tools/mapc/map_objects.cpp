@@ -1,6 +1,8 @@
 #include "map_objects.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "map_fault.h"
 #include "tmx_properties.h"
@@ -78,6 +80,30 @@ std::uint8_t facingCode(const PropertyReader& properties) {
   properties.refuseProperty("facing", "is '" + facing + "'; it must be right, left, down or up");
 }
 
+// The look by the name the project's `Appearance` enum gives it, or by the
+// game's own number, which maps written before the enum use.
+std::uint8_t appearanceCode(const PropertyReader& properties) {
+  const PropertyReader::Property* property = properties.any("appearance");
+  if (!property) return appearanceWoman;
+  if (property->type == "string") {
+    if (!property->propertyType.empty() && property->propertyType != appearanceEnum)
+      properties.refuseProperty("appearance", "is of the type '" + property->propertyType +
+                                                  "'; it must be '" + appearanceEnum + "'");
+    for (const AppearanceName& look : appearanceNames)
+      if (property->value == look.name) return look.code;
+    properties.refuseProperty("appearance", "is '" + property->value + "'; it must be woman or oldMan");
+  }
+  if (property->type == "int") {
+    if (!property->propertyType.empty())
+      properties.refuseProperty("appearance",
+                                "is the enum '" + property->propertyType +
+                                    "' stored as an int; store it as a string (woman or oldMan)");
+    return static_cast<std::uint8_t>(properties.numberIn("appearance", 1, 2, appearanceWoman));
+  }
+  properties.refuseProperty("appearance",
+                            "is a " + property->type + "; it must be woman or oldMan (or 1 or 2)");
+}
+
 void placeTownsperson(const Placement& at, const MapObject& object) {
   if (!object.point) at.fail(object, "a townsperson must be a point object");
   int column = 0, row = 0;
@@ -92,7 +118,7 @@ void placeTownsperson(const Placement& at, const MapObject& object) {
   message.copy(person.message.data(), message.size());
   person.column = static_cast<std::int16_t>(column);
   person.row = static_cast<std::int16_t>(row);
-  person.appearance = static_cast<std::uint8_t>(properties.numberIn("appearance", 1, 2, 1));
+  person.appearance = appearanceCode(properties);
   person.facing = facingCode(properties);
   person.stationary = properties.flag("stationary").value_or(false) ? 1 : 0;
   build.townspersonObjects[static_cast<std::size_t>(number)] = object.label;
@@ -148,6 +174,7 @@ void placeExit(const Placement& at, const MapObject& object) {
     at.fail(object, "covers cells (" + std::to_string(left) + ", " + std::to_string(top) + ") to (" +
                         std::to_string(right) + ", " + std::to_string(bottom) + "), not all inside the map");
   CompiledMap& compiled = *at.build.map;
+  at.build.exitRectangles.push_back({object.label, number, left, top, right, bottom});
   for (int column = left; column <= right; ++column) {
     for (int row = top; row <= bottom; ++row) {
       std::uint8_t& cell = compiled.exitLayer[cellIndex(column, row)];
@@ -175,14 +202,43 @@ void placeItem(const Placement& at, const MapObject& object) {
   cell = static_cast<std::uint16_t>(number);
 }
 
+// Far beyond any map (240 x 200 cells of 16 pixels), yet small enough that
+// every cell number worked out from it fits an int.
+constexpr double largestPixels = 1e6;
+
+// A position or size in pixels: absent is 0; anything but a finite number
+// within reach of the grid is refused before it is turned into a cell.
+double pixelAttribute(const Placement& at, const MapObject& object, const char* name) {
+  const pugi::xml_attribute attribute = object.node.attribute(name);
+  if (!attribute) return 0.0;
+  const std::string text = attribute.value();
+  double value = 0.0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc() && end == last && !std::isfinite(value))
+    at.fail(object, std::string(name) + " is " + text + ", not a finite number of pixels");
+  if (error == std::errc::result_out_of_range)
+    at.fail(object, std::string(name) + " is " + text + ", far outside the map");
+  if (error != std::errc() || end != last || first == last)
+    at.fail(object, std::string(name) + " is '" + text + "', not a number of pixels");
+  if (std::fabs(value) > largestPixels)
+    at.fail(object, std::string(name) + " is " + text + ", far outside the map");
+  return value;
+}
+
 MapObject readObject(const Placement& at, pugi::xml_node node) {
   MapObject object{node,
                    objectLabel(node.attribute("name").value(), node.attribute("id").value()),
-                   node.attribute("x").as_double(),
-                   node.attribute("y").as_double(),
-                   node.attribute("width").as_double(),
-                   node.attribute("height").as_double(),
+                   0.0,
+                   0.0,
+                   0.0,
+                   0.0,
                    static_cast<bool>(node.child("point"))};
+  object.x = pixelAttribute(at, object, "x");
+  object.y = pixelAttribute(at, object, "y");
+  object.width = pixelAttribute(at, object, "width");
+  object.height = pixelAttribute(at, object, "height");
   if (node.attribute("template"))
     at.fail(object, "comes from a template; detach it (Tiled: Detach Template)");
   if (node.attribute("gid")) at.fail(object, "is a tile object; use a point or a rectangle");

@@ -11,8 +11,8 @@ namespace {
 
 void readSheet(const std::string& file, const std::filesystem::path& imagePath, const std::string& imageName,
                CompiledMap& map, TilesetInfo& info) {
-  if (!std::filesystem::is_regular_file(imagePath))
-    refuse(file, "image '" + imageName + "' cannot be opened");
+  if (const std::string fault = readFault(imagePath); !fault.empty())
+    refuse(file, "image '" + imageName + "' " + fault);
   assetc::IndexedImage sheet;
   try {
     sheet = assetc::readIndexedPng(imagePath);

@@ -11,7 +11,8 @@ PropertyReader::PropertyReader(pugi::xml_node owner, std::string file, std::stri
                                std::initializer_list<const char*> known)
     : file_(std::move(file)), prefix_(std::move(prefix)) {
   for (pugi::xml_node node : owner.child("properties").children("property")) {
-    Property property{node.attribute("name").value(), node.attribute("type").as_string("string"), ""};
+    Property property{node.attribute("name").value(), node.attribute("type").as_string("string"),
+                      node.attribute("propertytype").value(), ""};
     // Tiled writes a string with line breaks as the element's text.
     pugi::xml_attribute value = node.attribute("value");
     property.value = value ? value.value() : node.text().get();

@@ -30,12 +30,16 @@ class PropertyReader {
 
   [[noreturn]] void refuseProperty(const char* name, const std::string& fault) const;
 
- private:
   struct Property {
     std::string name;
-    std::string type;
+    std::string type;          // how Tiled stores it: string, int, bool, ...
+    std::string propertyType;  // the custom type it belongs to (an enum), if any
     std::string value;
   };
+  // The property as written, whatever its type; nullptr when absent.
+  const Property* any(const char* name) const { return find(name, nullptr); }
+
+ private:
   const Property* find(const char* name, const char* type) const;
 
   std::string file_;

@@ -1,5 +1,8 @@
 #include "world_check.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "map_fault.h"
 
 namespace velmora::mapc {
@@ -79,7 +82,317 @@ struct WorldWalk {
   }
 };
 
-bool checkExits(const MapBuild& build, WorldWalk& walk, std::string& error) {
+bool walkable(const CompiledMap& map, std::size_t cell) {
+  return map.tileAttributes[map.groundLayer[cell]] == 0;
+}
+
+bool isExit(const CompiledMap& map, std::size_t cell) {
+  return map.exitLayer[cell] != 0 && walkable(map, cell);
+}
+
+int columnOf(std::size_t cell) { return static_cast<int>(cell / mapRows); }
+int rowOf(std::size_t cell) { return static_cast<int>(cell % mapRows); }
+std::string cellOf(std::size_t cell) { return cellText(columnOf(cell), rowOf(cell)); }
+
+// "exit to 'maps.002' (12, 10)"
+std::string exitText(const CompiledMap& map, int number) {
+  const auto n = static_cast<std::size_t>(number);
+  return "exit to '" + std::string(map.exitMapNames[n].data()) + "' (" + std::to_string(map.exitDestX[n]) +
+         ", " + std::to_string(map.exitDestY[n]) + ")";
+}
+
+// The areas of one map: the walkable cells that are no exit, joined where
+// the hero can step from one to the next. An exit cell ends a walk (it takes
+// him away), so it belongs to no area; it is where the areas beside it lead.
+struct Areas {
+  std::vector<int> area;                        // per cell; -1 for blocking and exit cells
+  std::vector<std::vector<std::size_t>> cells;  // per area, in the order the fill met them
+  std::vector<std::vector<std::size_t>> exits;  // per area, the exit cells next to it
+};
+
+Areas findAreas(const CompiledMap& map) {
+  Areas areas;
+  areas.area.assign(mapCells, -1);
+  std::vector<std::size_t> exitSeen(mapCells, 0);  // area + 1 that listed the exit last
+  for (std::size_t first = 0; first < mapCells; ++first) {
+    if (areas.area[first] >= 0 || !walkable(map, first) || map.exitLayer[first] != 0) continue;
+    const int number = static_cast<int>(areas.cells.size());
+    std::vector<std::size_t>& cells = areas.cells.emplace_back();
+    std::vector<std::size_t>& exits = areas.exits.emplace_back();
+    areas.area[first] = number;
+    cells.push_back(first);
+    for (std::size_t next = 0; next < cells.size(); ++next) {
+      const int c = columnOf(cells[next]), r = rowOf(cells[next]);
+      const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      for (const auto& step : steps) {
+        if (!insideGrid(c + step[0], r + step[1])) continue;
+        const std::size_t cell = cellIndex(c + step[0], r + step[1]);
+        if (!walkable(map, cell)) continue;
+        if (map.exitLayer[cell] != 0) {
+          if (exitSeen[cell] != static_cast<std::size_t>(number) + 1) exits.push_back(cell);
+          exitSeen[cell] = static_cast<std::size_t>(number) + 1;
+        } else if (areas.area[cell] < 0) {
+          areas.area[cell] = number;
+          cells.push_back(cell);
+        }
+      }
+    }
+  }
+  return areas;
+}
+
+struct World {
+  const std::vector<MapBuild>& builds;
+  std::vector<Areas> areas;  // per map
+  std::vector<std::string>& faults;
+
+  std::size_t indexOf(const MapBuild& build) const {
+    return static_cast<std::size_t>(&build - builds.data());
+  }
+};
+
+// Where each exit leads, or nothing when the hero cannot be put there (which
+// the landing check reports).
+struct Landing {
+  std::size_t map;
+  std::size_t cell;
+};
+
+std::optional<Landing> landingOf(const World& world, const MapBuild& build, int number) {
+  const CompiledMap& map = *build.map;
+  const auto n = static_cast<std::size_t>(number);
+  const MapBuild* target = findMap(world.builds, map.exitMapNames[n].data());
+  if (!target || !landingFault(*target, map.exitDestX[n], map.exitDestY[n], "").empty()) return std::nullopt;
+  return Landing{world.indexOf(*target), cellIndex(map.exitDestX[n], map.exitDestY[n])};
+}
+
+// Every exit the hero can step on, walking from the start cell and through
+// every exit he reaches, in every map.
+std::vector<std::vector<std::uint8_t>> exitsReached(const World& world, Landing start) {
+  std::vector<std::vector<std::uint8_t>> reached(world.builds.size(), std::vector<std::uint8_t>(mapCells, 0));
+  std::vector<std::vector<std::uint8_t>> entered(world.builds.size());
+  for (std::size_t m = 0; m < world.builds.size(); ++m) entered[m].assign(world.areas[m].cells.size(), 0);
+  std::vector<Landing> open{start};
+  auto takeExit = [&](std::size_t m, std::size_t cell) {
+    if (reached[m][cell]) return;
+    reached[m][cell] = 1;
+    if (const auto next = landingOf(world, world.builds[m], world.builds[m].map->exitLayer[cell]))
+      open.push_back(*next);
+  };
+  while (!open.empty()) {
+    const Landing at = open.back();
+    open.pop_back();
+    const CompiledMap& map = *world.builds[at.map].map;
+    if (isExit(map, at.cell)) {
+      takeExit(at.map, at.cell);
+      continue;
+    }
+    const int area = world.areas[at.map].area[at.cell];
+    if (area < 0 || entered[at.map][static_cast<std::size_t>(area)]) continue;
+    entered[at.map][static_cast<std::size_t>(area)] = 1;
+    for (std::size_t cell : world.areas[at.map].exits[static_cast<std::size_t>(area)]) takeExit(at.map, cell);
+  }
+  return reached;
+}
+
+void checkExitsUsable(const World& world, Landing start) {
+  const auto reached = exitsReached(world, start);
+  const MapBuild& startBuild = world.builds[start.map];
+  for (const MapBuild& build : world.builds) {
+    const CompiledMap& map = *build.map;
+    const auto& mapReached = reached[world.indexOf(build)];
+    for (const ExitRectangle& exit : build.exitRectangles) {
+      bool anyWalkable = false, anyReached = false;
+      for (int column = exit.left; column <= exit.right; ++column)
+        for (int row = exit.top; row <= exit.bottom; ++row) {
+          const std::size_t cell = cellIndex(column, row);
+          if (!walkable(map, cell)) {
+            world.faults.push_back(build.source + ": " + exit.label + ": covers " + cellText(column, row) +
+                                   ", which is blocking (" + groundText(map, column, row) +
+                                   "); the hero can never step on it");
+            continue;
+          }
+          anyWalkable = true;
+          anyReached = anyReached || mapReached[cell];
+        }
+      if (anyWalkable && !anyReached)
+        world.faults.push_back(build.source + ": " + exit.label + ": " + exitText(map, exit.number) +
+                               ": the hero can never reach it from the start " +
+                               cellText(startColumn, startRow) + " of " + startBuild.source);
+    }
+  }
+}
+
+// An exit whose destination is an area without a way out shuts the hero in.
+void checkDestinationsLeadOn(const World& world) {
+  for (const MapBuild& build : world.builds) {
+    for (int number = 1; number <= largestExitNumber; ++number) {
+      const std::string& label = build.exitObjects[static_cast<std::size_t>(number)];
+      if (label.empty()) continue;
+      const auto landing = landingOf(world, build, number);
+      if (!landing) continue;
+      const MapBuild& target = world.builds[landing->map];
+      if (isExit(*target.map, landing->cell)) continue;
+      const Areas& areas = world.areas[landing->map];
+      const auto area = static_cast<std::size_t>(areas.area[landing->cell]);
+      if (!areas.exits[area].empty()) continue;
+      world.faults.push_back(build.source + ": " + label + ": " + exitText(*build.map, number) +
+                             ": the hero arrives in an area of " +
+                             groupedNumber(static_cast<long long>(areas.cells[area].size())) + " cells of " +
+                             target.source + " that has no exit and leads to none");
+    }
+  }
+}
+
+// What the screen may show while the hero stands in an area: the area and
+// the exits beside it, every blocking cell that touches them (its walls and
+// the decoration he walks past), and the map's fill tile. What belongs to no
+// place the hero can ever be in is scenery and may show too: a fenced garden,
+// the solid inside of a wood. Anything else belongs to another area he can be
+// put in (by the start or an exit) but cannot walk to from here: its floor,
+// its exits, or the walls around them.
+class ViewCheck {
+ public:
+  // landed: per area, whether the hero can be put in it.
+  ViewCheck(const MapBuild& build, const Areas& areas, const std::vector<std::uint8_t>& landed)
+      : build_(build),
+        map_(*build.map),
+        areas_(areas),
+        stamp_(mapCells, 0),
+        place_(mapCells, 0),
+        touchesPlace_(mapCells, 0) {
+    for (std::size_t area = 0; area < landed.size(); ++area) {
+      if (!landed[area]) continue;
+      for (std::size_t cell : areas.cells[area]) place_[cell] = 1;
+      for (std::size_t cell : areas.exits[area]) place_[cell] = 1;
+    }
+    for (std::size_t cell = 0; cell < mapCells; ++cell)
+      touchesPlace_[cell] = anyNeighbour(cell, [&](std::size_t other) { return place_[other] != 0; });
+  }
+
+  // One line for the first place in the area where the screen shows another.
+  std::optional<std::string> check(std::size_t area) {
+    const int token = static_cast<int>(area) + 1;
+    std::vector<std::size_t> centres = areas_.cells[area];
+    centres.insert(centres.end(), areas_.exits[area].begin(), areas_.exits[area].end());
+    std::sort(centres.begin(), centres.end());
+    for (std::size_t cell : centres) stamp_[cell] = token;
+    int left = mapColumns, right = -1, top = mapRows, bottom = -1;
+    for (std::size_t cell : centres) {
+      left = std::min(left, columnOf(cell) - screenLeft);
+      right = std::max(right, columnOf(cell) + screenRight);
+      top = std::min(top, rowOf(cell) - screenAbove);
+      bottom = std::max(bottom, rowOf(cell) + screenBelow);
+    }
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, mapColumns - 1), bottom = std::min(bottom, mapRows - 1);
+    // Shown-elsewhere cells counted over the box the area's screens cover,
+    // so each screen is one lookup, not 240.
+    const int width = right - left + 1, height = bottom - top + 1;
+    std::vector<int> sums(static_cast<std::size_t>((width + 1) * (height + 1)), 0);
+    auto sumAt = [&](int i, int j) -> int& { return sums[static_cast<std::size_t>(j * (width + 1) + i)]; };
+    for (int j = 0; j < height; ++j)
+      for (int i = 0; i < width; ++i)
+        sumAt(i + 1, j + 1) = sumAt(i, j + 1) + sumAt(i + 1, j) - sumAt(i, j) +
+                              (elsewhere(cellIndex(left + i, top + j), token) ? 1 : 0);
+    for (std::size_t centre : centres) {
+      const int x0 = std::max(columnOf(centre) - screenLeft, left) - left;
+      const int x1 = std::min(columnOf(centre) + screenRight, right) - left + 1;
+      const int y0 = std::max(rowOf(centre) - screenAbove, top) - top;
+      const int y1 = std::min(rowOf(centre) + screenBelow, bottom) - top + 1;
+      if (sumAt(x1, y1) - sumAt(x0, y1) - sumAt(x1, y0) + sumAt(x0, y0) == 0) continue;
+      for (int i = x0; i < x1; ++i)
+        for (int j = y0; j < y1; ++j) {
+          const std::size_t shown = cellIndex(left + i, top + j);
+          if (!elsewhere(shown, token)) continue;
+          return build_.source + ": from " + cellOf(centre) + " the screen shows " + cellOf(shown) + " (" +
+                 groundText(map_, left + i, top + j) + "), which " +
+                 (walkable(map_, shown) ? "lies in" : "borders") +
+                 " an area the hero cannot walk to from there";
+        }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  template <typename Test>
+  static bool anyNeighbour(std::size_t cell, Test test) {
+    const int c = columnOf(cell), r = rowOf(cell);
+    for (int dc = -1; dc <= 1; ++dc)
+      for (int dr = -1; dr <= 1; ++dr)
+        if ((dc || dr) && insideGrid(c + dc, r + dr) && test(cellIndex(c + dc, r + dr))) return true;
+    return false;
+  }
+
+  bool elsewhere(std::size_t cell, int token) const {
+    if (map_.groundLayer[cell] == build_.fillTile) return false;
+    if (walkable(map_, cell)) return place_[cell] && stamp_[cell] != token;
+    if (!touchesPlace_[cell]) return false;
+    return !anyNeighbour(cell, [&](std::size_t other) { return stamp_[other] == token; });
+  }
+
+  const MapBuild& build_;
+  const CompiledMap& map_;
+  const Areas& areas_;
+  std::vector<int> stamp_;                  // area + 1 of the area whose cells were marked last
+  std::vector<std::uint8_t> place_;         // in an area the hero can be put in, or an exit beside one
+  std::vector<std::uint8_t> touchesPlace_;  // one of the 8 neighbours is such a cell
+};
+
+// The screens of every area the hero can be put in: the start's and every
+// exit destination's, whether or not he can get there from the start.
+void checkViews(const World& world, const std::optional<Landing>& start) {
+  std::vector<std::vector<std::uint8_t>> landed(world.builds.size());
+  for (std::size_t m = 0; m < world.builds.size(); ++m) landed[m].assign(world.areas[m].cells.size(), 0);
+  auto land = [&](const Landing& at) {
+    const int area = world.areas[at.map].area[at.cell];
+    if (area >= 0) landed[at.map][static_cast<std::size_t>(area)] = 1;
+  };
+  if (start) land(*start);
+  for (const MapBuild& build : world.builds)
+    for (int number = 1; number <= largestExitNumber; ++number)
+      if (!build.exitObjects[static_cast<std::size_t>(number)].empty())
+        if (const auto landing = landingOf(world, build, number)) land(*landing);
+  for (std::size_t m = 0; m < world.builds.size(); ++m) {
+    ViewCheck views(world.builds[m], world.areas[m], landed[m]);
+    for (std::size_t area = 0; area < landed[m].size(); ++area)
+      if (landed[m][area])
+        if (const auto fault = views.check(area)) world.faults.push_back(*fault);
+  }
+}
+
+// An upper tile is drawn over the hero; where he is not, its drawn rows must
+// show what the ground under it shows, or the map has a seam there.
+void checkSeams(const MapBuild& build, std::vector<std::string>& warnings) {
+  const CompiledMap& map = *build.map;
+  for (std::size_t cell = 0; cell < mapCells; ++cell) {
+    const std::uint8_t upper = map.upperLayer[cell];
+    if (upper == 0) continue;
+    const std::uint8_t ground = map.groundLayer[cell];
+    const std::uint8_t* over = &map.tileGraphics[static_cast<std::size_t>(upper) * tileBytes];
+    const std::uint8_t* under = &map.tileGraphics[static_cast<std::size_t>(ground) * tileBytes];
+    int rows = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < tileSize; ++y) {
+      if (over[y * tileSize] == 0) continue;  // a row whose first pixel is 0 is not drawn
+      bool differs = false;
+      for (int x = 0; x < tileSize; ++x) {
+        if (over[y * tileSize + x] == under[y * tileSize + x]) continue;
+        if (!differs && firstY < 0) firstX = x, firstY = y;
+        differs = true;
+      }
+      rows += differs ? 1 : 0;
+    }
+    if (rows == 0) continue;
+    warnings.push_back(build.source + ": warning: upper tile " + std::to_string(upper) + " on " +
+                       cellOf(cell) + " draws " + std::to_string(rows) +
+                       (rows == 1 ? " row that differs" : " rows that differ") + " from ground tile " +
+                       std::to_string(ground) +
+                       " under it, a seam wherever the hero is not (first at pixel (" +
+                       std::to_string(firstX) + ", " + std::to_string(firstY) + "))");
+  }
+}
+
+void checkExits(const MapBuild& build, WorldWalk& walk, std::vector<std::string>& faults) {
   const CompiledMap& map = *build.map;
   for (int number = 1; number <= largestExitNumber; ++number) {
     const std::string& label = build.exitObjects[static_cast<std::size_t>(number)];
@@ -87,18 +400,17 @@ bool checkExits(const MapBuild& build, WorldWalk& walk, std::string& error) {
     const std::string name = map.exitMapNames[static_cast<std::size_t>(number)].data();
     const int x = map.exitDestX[static_cast<std::size_t>(number)],
               y = map.exitDestY[static_cast<std::size_t>(number)];
-    const std::string place =
-        build.source + ": " + label + ": exit to '" + name + "' " + cellText(x, y).substr(5);
+    const std::string place = build.source + ": " + label + ": " + exitText(map, number);
     const MapBuild* target = findMap(walk.builds, name);
     if (!target) {
-      error = place + ": no map in the set has the output '" + name + "'";
-      return false;
+      faults.push_back(place + ": no map in the set has the output '" + name + "'");
+      continue;
     }
+    std::string error;
     if (!walk.land(*target, x, y, place, " in " + target->source,
                    "where " + label + " of " + build.source + " leads", error))
-      return false;
+      faults.push_back(error);
   }
-  return true;
 }
 
 }  // namespace
@@ -124,28 +436,51 @@ bool checkMap(const MapBuild& build, std::string& error) {
   return true;
 }
 
-bool checkWorld(const std::vector<MapBuild>& builds, std::string& error) {
+WorldFindings findWorldFaults(const std::vector<MapBuild>& builds) {
+  WorldFindings findings;
+  std::vector<std::string>& faults = findings.faults;
+  std::string error;
+  bool outputsApart = true;
   for (const MapBuild& build : builds) {
-    if (!checkMap(build, error)) return false;
+    if (!checkMap(build, error)) faults.push_back(error);
     const MapBuild* first = findMap(builds, build.output);
     if (first != &build) {
-      error = build.source + ": output '" + build.output + "' is also the output of " + first->source;
-      return false;
+      faults.push_back(build.source + ": output '" + build.output + "' is also the output of " +
+                       first->source);
+      outputsApart = false;
     }
   }
+  // Without one map per name, no exit can be followed.
+  if (!outputsApart) return findings;
   const MapBuild* start = findMap(builds, startMap);
   if (!start) {
-    error = std::string("no map in the set has the output '") + startMap + "', where the game starts";
-    return false;
+    faults.push_back(std::string("no map in the set has the output '") + startMap +
+                     "', where the game starts");
+    return findings;
   }
   WorldWalk walk(builds);
-  if (!walk.land(*start, startColumn, startRow,
-                 start->source + ": the start " + cellText(startColumn, startRow), "", "the start cell",
-                 error))
-    return false;
-  for (const MapBuild& build : builds)
-    if (!checkExits(build, walk, error)) return false;
-  return true;
+  const bool startLands = walk.land(*start, startColumn, startRow,
+                                    start->source + ": the start " + cellText(startColumn, startRow), "",
+                                    "the start cell", error);
+  if (!startLands) faults.push_back(error);
+  for (const MapBuild& build : builds) checkExits(build, walk, faults);
+
+  World world{builds, {}, faults};
+  for (const MapBuild& build : builds) world.areas.push_back(findAreas(*build.map));
+  std::optional<Landing> startLanding;
+  if (startLands) startLanding = Landing{world.indexOf(*start), cellIndex(startColumn, startRow)};
+  if (startLanding) checkExitsUsable(world, *startLanding);
+  checkDestinationsLeadOn(world);
+  checkViews(world, startLanding);
+  for (const MapBuild& build : builds) checkSeams(build, findings.warnings);
+  return findings;
+}
+
+bool checkWorld(const std::vector<MapBuild>& builds, std::string& error) {
+  const WorldFindings findings = findWorldFaults(builds);
+  if (findings.faults.empty()) return true;
+  error = findings.faults.front();
+  return false;
 }
 
 }  // namespace velmora::mapc

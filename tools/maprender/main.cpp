@@ -1,15 +1,15 @@
 // velmora-maprender: a PNG of a compiled map file, whole or a region of it,
 // for reviewing maps and for the README.
+#include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "map_fault.h"
 #include "map_render.h"
-#include "platform/png_writer.h"
+#include "platform/files.h"
+#include "png_encode.h"
 
 namespace {
 
@@ -26,16 +26,30 @@ int fail(const std::string& line) {
   return 1;
 }
 
+// Four whole numbers separated by commas, nothing else; a number too big for
+// an int is refused here rather than wrapped.
 bool parseRegion(const std::string& text, velmora::maprender::RenderRequest& request) {
-  char end = 0;
-  return std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &request.column, &request.row, &request.columns,
-                     &request.rows, &end) == 4;
+  int* fields[] = {&request.column, &request.row, &request.columns, &request.rows};
+  const char* at = text.data();
+  const char* end = at + text.size();
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (at == end || *at != ',') return false;
+      ++at;
+    }
+    const auto [next, error] = std::from_chars(at, end, *fields[i]);
+    if (error != std::errc() || next == at) return false;
+    at = next;
+  }
+  return at == end;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  velmora::files::guardStandardStreams();
   velmora::maprender::RenderRequest request;
+  std::string region;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -46,7 +60,9 @@ int main(int argc, char** argv) {
     } else if (argument == "--exits") {
       request.exits = true;
     } else if (argument == "--region" && i + 1 < argc) {
-      if (!parseRegion(argv[++i], request)) return usage();
+      region = argv[++i];
+      if (!parseRegion(region, request))
+        return fail("--region " + region + ": give X,Y,W,H as four whole numbers of cells");
     } else if (argument.rfind("--", 0) == 0) {
       return usage();
     } else {
@@ -54,17 +70,18 @@ int main(int argc, char** argv) {
     }
   }
   if (files.size() != 2) return usage();
-  std::ifstream in(files[0], std::ios::binary);
-  if (!in) return fail(files[0] + ": cannot be opened");
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes, error;
+  if (!velmora::files::readFile(files[0], bytes, error)) return fail(error);
   auto map = std::make_unique<velmora::mapc::CompiledMap>();
-  if (!velmora::mapc::decodeMapFile(bytes, *map))
+  if (!velmora::mapc::decodeMapFile(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), *map))
     return fail(files[0] + ": is " + velmora::mapc::groupedNumber(static_cast<long long>(bytes.size())) +
                 " bytes; a map file is 414,813");
   velmora::maprender::Picture picture;
-  std::string error;
-  if (!velmora::maprender::renderMap(*map, request, picture, error)) return fail(files[0] + ": " + error);
-  if (!velmora::writeRgbPng(files[1], picture.rgb.data(), picture.width, picture.height, error))
-    return fail(files[1] + ": " + error);
+  if (!velmora::maprender::renderMap(*map, request, picture, error))
+    return fail((region.empty() ? files[0] : "--region " + region) + ": " + error);
+  std::vector<std::uint8_t> png;
+  if (!velmora::maprender::encodePng(picture, png, error)) return fail(files[1] + ": " + error);
+  // Whole or not at all: a full disk or a read-only folder leaves no half PNG.
+  if (!velmora::files::writeFile(files[1], png.data(), png.size(), error)) return fail(error);
   return 0;
 }

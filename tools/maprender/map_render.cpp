@@ -108,8 +108,11 @@ void outlineExits(const mapc::CompiledMap& map, const RenderRequest& request, Pi
 
 bool renderMap(const mapc::CompiledMap& map, const RenderRequest& request, Picture& picture,
                std::string& error) {
-  if (request.columns < 1 || request.rows < 1 || !insideGrid(request.column, request.row) ||
-      !insideGrid(request.column + request.columns - 1, request.row + request.rows - 1)) {
+  // In long long: a region of INT_MAX cells must be refused, not wrapped.
+  const long long lastColumn = static_cast<long long>(request.column) + request.columns - 1;
+  const long long lastRow = static_cast<long long>(request.row) + request.rows - 1;
+  if (request.columns < 1 || request.rows < 1 || request.column < 0 || request.row < 0 ||
+      lastColumn >= mapColumns || lastRow >= mapRows) {
     error = "the region does not lie inside the 240 x 200 grid";
     return false;
   }

@@ -461,6 +461,16 @@
    <property name="blocking" type="bool" value="true"/>
   </properties>
  </tile>
+ <tile id="172">
+  <properties>
+   <property name="blocking" type="bool" value="true"/>
+  </properties>
+ </tile>
+ <tile id="175">
+  <properties>
+   <property name="blocking" type="bool" value="true"/>
+  </properties>
+ </tile>
  <tile id="180">
   <properties>
    <property name="blocking" type="bool" value="true"/>
@@ -790,6 +800,40 @@
   </properties>
  </tile>
  <tile id="247">
+  <properties>
+   <property name="blocking" type="bool" value="true"/>
+  </properties>
+ </tile>
+ <tile id="248">
+  <animation>
+   <frame tileid="248" duration="114"/>
+   <frame tileid="249" duration="114"/>
+   <frame tileid="250" duration="114"/>
+   <frame tileid="251" duration="114"/>
+  </animation>
+ </tile>
+ <tile id="252">
+  <properties>
+   <property name="blocking" type="bool" value="true"/>
+  </properties>
+  <animation>
+   <frame tileid="252" duration="114"/>
+   <frame tileid="253" duration="114"/>
+   <frame tileid="254" duration="114"/>
+   <frame tileid="255" duration="114"/>
+  </animation>
+ </tile>
+ <tile id="253">
+  <properties>
+   <property name="blocking" type="bool" value="true"/>
+  </properties>
+ </tile>
+ <tile id="254">
+  <properties>
+   <property name="blocking" type="bool" value="true"/>
+  </properties>
+ </tile>
+ <tile id="255">
   <properties>
    <property name="blocking" type="bool" value="true"/>
   </properties>

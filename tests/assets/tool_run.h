@@ -1,0 +1,128 @@
+// Runs a data compiler the way the build does and collects what it says: its
+// exit status and its standard error. The cases every compiler must meet (an
+// input that is not a regular file, an output that cannot be written) are
+// built here once for the three compilers' tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+
+struct ToolRun {
+  int status;  // the exit status; 128 + the signal for a tool that was killed or aborted
+  std::string err;
+};
+
+// fileSizeLimit > 0 stands in for a full disk: writes past it fail with
+// EFBIG (SIGXFSZ ignored, as the limit alone would kill the tool).
+inline ToolRun runTool(const std::vector<std::string>& args, long fileSizeLimit = 0) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {-1, "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipeEnds[1], 2);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    if (fileSizeLimit > 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::alarm(30);  // a tool that hangs (on a FIFO, say) fails its test instead of stalling it
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  std::string err;
+  char block[4096];
+  ssize_t got;
+  while ((got = ::read(pipeEnds[0], block, sizeof block)) > 0)
+    err.append(block, static_cast<std::size_t>(got));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), err};
+}
+
+// A scratch folder holding one of each thing that is not a regular file.
+class ToolFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (std::filesystem::temp_directory_path() / "velmora_tool_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    folder = name;
+    std::filesystem::create_directory(folder / "folder");
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "nowhere", folder / "dangling");
+    std::filesystem::create_directory(folder / "locked");
+    std::filesystem::permissions(folder / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  void TearDown() override {
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+    std::filesystem::remove_all(folder);
+  }
+
+  std::string path(const std::string& name) const { return (folder / name).string(); }
+  // A case's name: absolute as given, else in the folder.
+  std::string place(const char* name) const { return name[0] == '/' ? std::string(name) : path(name); }
+  static bool root() { return ::geteuid() == 0; }  // root writes into read-only folders
+
+  // Everything in the folder besides the fixtures above and the given files:
+  // a refused output must leave nothing behind, not even a temporary file.
+  std::vector<std::string> leftovers(const std::vector<std::string>& expected) const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      bool known = name == "folder" || name == "fifo" || name == "dangling" || name == "locked";
+      for (const std::string& file : expected) known = known || name == file;
+      if (!known) found.push_back(name);
+    }
+    return found;
+  }
+
+  std::filesystem::path folder;
+};
+
+// Inputs where a regular file is expected, with the fault each must be named by.
+struct NotAFile {
+  const char* name;  // in the tool folder, or an absolute path
+  const char* fault;
+};
+inline const NotAFile notRegularFiles[] = {
+    {"folder", "is a directory"},
+    {"fifo", "is a FIFO, not a regular file"},  // must not wait for a writer
+    {"/dev/zero", "is a character device, not a regular file"},
+    {"dangling", "is a dangling link"},
+    {"absent", "no such file"},
+};
+
+// Outputs that cannot be written. A read-only folder stops only a tool that
+// does not run as root, so that case is marked.
+struct UnwritableOutput {
+  const char* name;
+  const char* fault;
+  bool needsNonRoot = false;
+};
+inline const UnwritableOutput unwritableOutputs[] = {
+    {"folder", "is a directory"},
+    {"fifo", "is a FIFO, not a regular file"},
+    {"/dev/full", "is a character device, not a regular file"},
+    {"no/such/folder/out", "cannot be written: No such file or directory"},
+    {"locked/out", "cannot be written: Permission denied", true},
+};
+
+}  // namespace velmora::testing

@@ -1,0 +1,101 @@
+// velmora-items as the build runs it: every bad input and every output that
+// cannot be written ends in one line naming the file and the fault, status 1,
+// and no file left behind (an older output stays as it was).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tool_run.h"
+
+namespace velmora::testing {
+namespace {
+
+const std::string goodTable =
+    "number,name,text,kind,user,hpEffect,tpEffect,goldEffect,agility,power,damage,defend,pickUp,price,"
+    "shopNumber\n"
+    "1,Healing Herb,Bitter leaf.,usable,0,150,0,0,0,0,0,0,1,12,0\n"
+    "150,- Nothing -,,0,0,0,0,0,0,0,0,0,0,0,0\n";
+
+class ItemsTool : public ToolFolder {
+ protected:
+  void SetUp() override {
+    ToolFolder::SetUp();
+    write("items.csv", goodTable);
+    ASSERT_EQ(items({"compile", path("items.csv"), path("items.dat")}).status, 0);
+  }
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static ToolRun items(std::vector<std::string> args, long fileSizeLimit = 0) {
+    args.insert(args.begin(), VELMORA_ITEMS_PATH);
+    return runTool(args, fileSizeLimit);
+  }
+  // One line, status 1.
+  static void expectRefusal(const ToolRun& run, const std::string& line) {
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, line + "\n");
+  }
+};
+
+TEST_F(ItemsTool, AnInputThatIsNotARegularFileIsRefusedByName) {
+  for (const char* command : {"compile", "decompile"})
+    for (const NotAFile& input : notRegularFiles) {
+      SCOPED_TRACE(std::string(command) + " " + input.name);
+      expectRefusal(items({command, place(input.name), path("out")}), place(input.name) + ": " + input.fault);
+      EXPECT_EQ(leftovers({"items.csv", "items.dat"}), std::vector<std::string>{});
+    }
+}
+
+TEST_F(ItemsTool, AnOutputThatCannotBeWrittenIsRefusedAndLeavesNothing) {
+  for (const auto& [command, input] :
+       {std::pair{"compile", "items.csv"}, std::pair{"decompile", "items.dat"}})
+    for (const UnwritableOutput& output : unwritableOutputs) {
+      if (output.needsNonRoot && root()) continue;
+      SCOPED_TRACE(std::string(command) + " to " + output.name);
+      expectRefusal(items({command, path(input), place(output.name)}),
+                    place(output.name) + ": " + output.fault);
+      EXPECT_EQ(leftovers({"items.csv", "items.dat"}), std::vector<std::string>{});
+    }
+}
+
+TEST_F(ItemsTool, AFullDiskFailsTheRunAndKeepsTheOlderOutput) {
+  const std::string table = read("items.dat"), csv = read("items.csv");
+  write("items2.csv", goodTable + "2,Moon Water,,usable,0,0,15,0,0,0,0,0,1,40,0\n");
+  // Writes past 1,000 bytes fail, as on a full disk: items.dat is 82,500 bytes, the CSV more than 1,000.
+  expectRefusal(items({"compile", path("items2.csv"), path("items.dat")}, 1000),
+                path("items.dat") + ": cannot be written: File too large");
+  EXPECT_EQ(read("items.dat"), table);
+  expectRefusal(items({"decompile", path("items.dat"), path("items.csv")}, 100),
+                path("items.csv") + ": cannot be written: File too large");
+  EXPECT_EQ(read("items.csv"), csv);
+  EXPECT_EQ(leftovers({"items.csv", "items.dat", "items2.csv"}), std::vector<std::string>{});
+}
+
+TEST_F(ItemsTool, ARefusedTableWritesNothing) {
+  write("wide.csv", goodTable + "10,Ashwood Staff,,weapon,2,0,0,0,1,6,7,0,1,210,0\n");
+  expectRefusal(
+      items({"compile", path("wide.csv"), path("wide.dat")}),
+      path("wide.csv") +
+          ": line 4, column 2 (name): \"Ashwood Staff\" is 6 pixels too wide for the shop's name window");
+  write("bom.csv", "\xEF\xBB\xBF" + goodTable);
+  expectRefusal(items({"compile", path("bom.csv"), path("bom.dat")}),
+                path("bom.csv") + ": line 1: a UTF-8 byte-order mark starts the file; save it without one");
+  EXPECT_EQ(leftovers({"items.csv", "items.dat", "wide.csv", "bom.csv"}), std::vector<std::string>{});
+}
+
+TEST_F(ItemsTool, DecompilingAndCompilingAgainGivesTheSameFile) {
+  ASSERT_EQ(items({"decompile", path("items.dat"), path("again.csv")}).status, 0);
+  const ToolRun run = items({"compile", path("again.csv"), path("again.dat")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read("again.dat"), read("items.dat"));
+  EXPECT_EQ(read("items.dat").size(), 82500u);
+}
+
+}  // namespace
+}  // namespace velmora::testing
