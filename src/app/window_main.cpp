@@ -2,7 +2,7 @@
 // environment, no configuration: it reads its data from the current directory.
 #include "app/program.h"
 #include "platform/files.h"
-#include "platform/window.h"
+#include "platform/sdl_window_entry.h"
 
 int main() {
   velmora::files::guardStandardStreams();

@@ -14,7 +14,6 @@
 #include "platform/scancodes.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_probe.h"
-#include "platform/window.h"
 
 namespace velmora {
 
@@ -37,28 +36,7 @@ bool drawsOnTheCpu(SDL_Renderer* renderer) {
   return name != nullptr &&
          (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
-// Without a display SDL falls back to a driver that shows nothing, and the
-// game would play unseen for ever. A driver named on purpose is taken as it is.
-bool haveDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') return true;
-  }
-  return false;
-}
 }  // namespace
-
-int runInWindow(ProgramEntry program) {
-  if (!haveDisplay()) {
-    std::fputs(
-        "velmora: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-        "velmora-headless runs the game without one\n",
-        stderr);
-    return 1;
-  }
-  static SdlMachine machine;  // too large for the stack; lives for the run
-  return machine.run(program);
-}
 
 SdlMachine::SdlMachine() = default;
 

@@ -3,9 +3,12 @@
 #include "game/party.h"
 #include "menus/main_menu.h"
 #include "platform/keyboard.h"
+#include "world/interaction.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
+#include "world/movement.h"
 #include "world/townspeople.h"
+#include "world/transitions.h"
 #include "world/view.h"
 
 namespace velmora {

@@ -1,5 +1,7 @@
 // Space on the map: the hero acts on the cell in front of him. What lies there
 // is an item of the database; chests are ground tiles 180 (closed) and 181.
+#include "world/interaction.h"
+
 #include <cstdio>
 
 #include "game/item_database.h"
@@ -7,7 +9,6 @@
 #include "game/party.h"
 #include "menus/shops.h"
 #include "ui/text_box.h"
-#include "world/exploration.h"
 #include "world/map.h"
 #include "world/view.h"
 

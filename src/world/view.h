@@ -19,10 +19,6 @@ constexpr int heroRestX = 160, heroRestY = 109;
 inline int heroColumn() { return viewX + 10; }
 inline int heroRow() { return viewY + 7; }
 
-// True for the cell a step of the hero is entering, while the step runs: until
-// it ends, his own cell still names the one he is leaving.
-bool heroEntering(int column, int row);
-
 // The cell one step from (column, row) in a facing direction.
 struct Cell {
   int column, row;

@@ -25,6 +25,7 @@
 #include "platform/process.h"
 #include "support/recording_machine.h"  // holdKey
 #include "support/run_program.h"
+#include "title/intro_tiles.h"
 #include "title/title_sequence.h"
 
 namespace velmora::testing {

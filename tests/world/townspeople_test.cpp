@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "world/exploration.h"
 #include "world/map_drawing.h"
+#include "world/movement.h"
 #include "world/world_fixture.h"
 
 namespace velmora {

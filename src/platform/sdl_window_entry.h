@@ -1,4 +1,5 @@
-// The game in a real window. Declared without SDL so that app/ never sees it.
+// The window's entry: the game in an SDL window, declared without SDL so
+// that app/ never sees it.
 #pragma once
 
 #include "platform/machine.h"

@@ -1,9 +1,10 @@
+#include "world/view.h"
+
 #include <cstdint>
 
 #include "assets/assets.h"
 #include "game/party.h"
 #include "platform/frame_buffers.h"
-#include "world/view.h"
 
 namespace velmora {
 
