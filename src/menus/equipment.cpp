@@ -221,7 +221,6 @@ void chooseEquipment(int hero, int row) {
   } else if (returnedTo >= 0) {
     inventory[returnedTo] = noItem;  // as before the list opened
   }
-  selection = 0;
 
   redrawWindow(itemStatsWindow);
   selection = static_cast<std::int16_t>(row);
