@@ -33,9 +33,7 @@ bool pickUp(int item, const Cell& cell) {
     return false;
   }
   showMessage("You found a %.*s!", name);
-  const std::size_t word = cellIndex(cell.column, cell.row) * 2;
-  itemLayer[word] = 0;
-  itemLayer[word + 1] = 0;
+  clearItemAt(cell.column, cell.row);
   return true;
 }
 
@@ -53,10 +51,10 @@ void interact() {
   } else {
     textBox(itemTextForTextBox(item), itemField::textBytes);
   }
-  const std::size_t at = cellIndex(cell.column, cell.row);
-  if (groundLayer[at] == closedChest) {
-    groundLayer[at] = openChest;
-  } else if (groundLayer[at] == openChest) {
+  const std::uint8_t ground = groundAt(cell.column, cell.row);
+  if (ground == closedChest) {
+    setGroundAt(cell.column, cell.row, openChest);
+  } else if (ground == openChest) {
     char empty[] = "Its...empty!";
     textBox(empty, sizeof empty);
   }
