@@ -9,6 +9,7 @@
 #include "menus/items_menu.h"
 #include "menus/main_menu.h"
 #include "menus/scrolling_list.h"
+#include "menus/shop_texts.h"
 #include "menus/window_layout.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
