@@ -46,7 +46,7 @@ const GoldenScreen screens[] = {
     {"title", GOLDEN_SCRIPT("title.keys"), 1, 4052},
     // The first instruction box, typed (steady 1372 to 1449).
     {"text_box", GOLDEN_SCRIPT("village_and_menu.keys"), 3, 1410},
-    // Standing at the door after the boxes (steady 2122 to 2145).
+    // Standing in the street after the boxes (steady 2122 to 2145).
     {"village", GOLDEN_SCRIPT("village_and_menu.keys"), 3, 2134},
     // The party menu over the village (steady from 2226).
     {"main_menu", GOLDEN_SCRIPT("village_and_menu.keys"), 3, 2300},
