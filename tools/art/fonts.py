@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Velmora's two bitmap fonts, kept as ASCII art so they stay hand-editable.
+"""Velmora's two bitmap fonts, first drawn as ASCII art.
 
-Run from the repo root:  /usr/bin/python3 tools/art/fonts.py [--preview DIR]
+Run:  /usr/bin/python3 tools/art/fonts.py [--preview DIR]
 
-Writes src/assets/art/fonts/{small,large}Font.{png,metrics}. Each glyph block
+Writes src/assets/art/fonts/{small,large}Font.{png,metrics}, which are the
+sources now (tools/art/README.md). Each glyph block
 starts with "@@ CODE label"; the rows below it are the glyph's ink box, '#' for
 ink and '.' for blank, WITHOUT the empty spacing column on the right: the
 script adds that column, so a glyph's width is len(row) + 1. The number of rows
@@ -15,7 +16,9 @@ import sys
 
 from PIL import Image
 
-OUT_DIR = os.path.join("src", "assets", "art", "fonts")
+from art_common import repo_path, to8
+
+OUT_DIR = repo_path("src", "assets", "art", "fonts")
 
 
 # ---------------------------------------------------------------------------
@@ -2241,10 +2244,6 @@ def check_large_rules(font):
           "large '-' must be 8 rows with its bar in rows 6..7")
 
 
-def six_to_eight(c):
-    return (c << 2) | (c >> 4)
-
-
 def palette():
     """0 black, 1 white (large ink), 24..31 a grey ramp ending in white
     (small ink is 31). Unused entries are black."""
@@ -2255,7 +2254,7 @@ def palette():
         pal[24 + i] = (v, v, v)
     out = []
     for rgb in pal:
-        out.extend(six_to_eight(c) for c in rgb)
+        out.extend(to8(c) for c in rgb)
     return out
 
 

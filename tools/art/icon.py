@@ -9,7 +9,9 @@ from pathlib import Path
 
 from PIL import Image
 
-ROOT = Path(__file__).resolve().parents[2]
+import art_common
+
+ROOT = Path(art_common.ROOT)
 HERO = ROOT / "src/assets/art/sprites/hero.png"
 OUT = ROOT / "packaging"
 

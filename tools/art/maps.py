@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Velmora's world: writes the Tiled maps data/maps/*.tmx.
 
-Run from the repo root:  /usr/bin/python3 tools/art/maps.py [--preview]
+Run:  /usr/bin/python3 tools/art/maps.py [--preview]
 
 Each map is laid out here from terrain sketches and placed buildings, people,
 chests and signs, and written as a Tiled 1.8 map that a modder then edits in
-Tiled. With --preview each map is also rendered as the game draws it (ground,
+Tiled. The .tmx files are the sources now: running this again overwrites
+what was edited in Tiled since (tools/art/README.md). With --preview each map is also rendered as the game draws it (ground,
 townspeople, upper layer with its first-pixel rule) into /tmp/velmora-maps,
 and the village view for the README into docs/images/village.png.
 
@@ -21,10 +22,10 @@ import sys
 
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import tiles  # noqa: E402
+import art_common
+import tiles
 
-ROOT = tiles.ROOT
+ROOT = art_common.ROOT
 MAP_DIR = os.path.join(ROOT, "data", "maps")
 PREVIEW_DIR = "/tmp/velmora-maps"
 SPRITES = os.path.join(ROOT, "src", "assets", "art", "sprites", "townspeople.png")

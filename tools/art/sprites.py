@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Velmora map sprites, window frame, menu cursor and the map palettes.
 
-Run from the repo root:  /usr/bin/python3 tools/art/sprites.py
+Run:  /usr/bin/python3 tools/art/sprites.py
 
 Writes src/assets/art/palettes/{startup,mapBase,map1,map2,map3}.gpl and
 src/assets/art/sprites/{hero,townspeople,frameTiles,cursor}.png. Everything is
-drawn here, as pixel maps or small routines, so edit this file, not the output.
+first drawn here, as pixel maps or small routines; the outputs are the
+sources now (tools/art/README.md).
 
 Palette layout on the map screen: the DAC holds entries 0..119 from the map's
 own palette (tiles only) and 120..255 from mapBase.
@@ -36,15 +37,12 @@ import sys
 
 from PIL import Image
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import art_common
+from art_common import ROOT, to8
+
 PAL_DIR = os.path.join(ROOT, "src", "assets", "art", "palettes")
 SPR_DIR = os.path.join(ROOT, "src", "assets", "art", "sprites")
 PREVIEW = "--preview" in sys.argv
-
-
-def to8(c):
-    """6-bit DAC value -> 8-bit value that converts back exactly."""
-    return (c << 2) | (c >> 4)
 
 
 def clamp6(x):
@@ -737,13 +735,7 @@ def image_palette(base, map1):
 
 def save_indexed(path, px, pal):
     h, w = len(px), len(px[0])
-    img = Image.new("P", (w, h))
-    img.putpalette(flat8(pal))
-    img.putdata([v for row in px for v in row])
-    img.save(path, optimize=False)
-    back = Image.open(path)
-    assert back.mode == "P" and back.size == (w, h), path
-    assert list(back.getdata()) == [v for row in px for v in row], "indices changed in " + path
+    art_common.save_indexed(path, w, h, [v for row in px for v in row], flat8(pal))
 
 
 def check_indices(name, px, allowed):

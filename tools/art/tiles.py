@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Velmora map tiles: the outdoor, interior and cave tilesets.
 
-Run from the repo root:  /usr/bin/python3 tools/art/tiles.py [--preview]
+Run:  /usr/bin/python3 tools/art/tiles.py [--preview]
 
 Writes data/maps/tilesets/{outdoor,interior,cave}.png (indexed, 16 x 16 tiles,
 16 a row, pixels 0..119 of map palette 1, 2 or 3) and the Tiled .tsx beside
 each. With --preview also writes <name>_sheet.png (x3, real colours) into
-/tmp/velmora-tiles. Everything is drawn here; edit this file, not the output.
+/tmp/velmora-tiles. Everything was first drawn here; the outputs are the sources now
+(tools/art/README.md).
 
 How the game draws these, and why the art is shaped as it is:
   - Ground tiles 188..255 animate: a stored t shows t, t+1, t+2, t+3. Every
@@ -30,7 +31,8 @@ import sys
 
 from PIL import Image
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from art_common import ROOT, read_gpl
+
 PAL_DIR = os.path.join(ROOT, "src", "assets", "art", "palettes")
 OUT_DIR = os.path.join(ROOT, "data", "maps", "tilesets")
 PREVIEW_DIR = "/tmp/velmora-tiles"
@@ -42,18 +44,6 @@ LIGHT = (-0.62, -0.78)  # light from the top left
 # --------------------------------------------------------------------------
 # Palettes and ramps
 # --------------------------------------------------------------------------
-
-def read_gpl(path):
-    colours, names = [], []
-    with open(path) as f:
-        for line in f:
-            parts = line.split()
-            if len(parts) < 4 or not parts[0].isdigit():
-                continue
-            colours.append((int(parts[0]), int(parts[1]), int(parts[2])))
-            names.append(" ".join(parts[3:]))
-    return colours, names
-
 
 class Palette:
     """Ramp names of one map palette: ramp('grass', 3) is an index."""

@@ -2,9 +2,9 @@
 """Title-sequence art for Velmora: palettes, team logo mask, credits picture
 and textures, the title panel and the band that scrolls behind it.
 
-Run from the repo root with /usr/bin/python3 (needs Pillow). Every output is
-rewritten from the code and the letter maps at the bottom of this file, so
-edit here rather than in the PNGs. `--preview` also writes enlarged RGB
+Run with /usr/bin/python3 (needs Pillow). Running it rewrites
+every output from the code and the letter maps at the bottom of this file;
+the outputs are the sources now (tools/art/README.md). `--preview` also writes enlarged RGB
 previews to /tmp/velmora_title/.
 
 Letter maps: '#' is a letter pixel, '.' is empty. They started as a bold
@@ -17,7 +17,9 @@ from pathlib import Path
 
 from PIL import Image
 
-ROOT = Path(__file__).resolve().parents[2]
+import art_common
+
+ROOT = Path(art_common.ROOT)
 PAL_DIR = ROOT / "src/assets/art/palettes"
 ART_DIR = ROOT / "src/assets/art/title"
 BAND_PATH = ROOT / "data/title/band.png"
@@ -27,8 +29,7 @@ PREVIEW_DIR = Path("/tmp/velmora_title")
 # --------------------------------------------------------------------------
 # Palette helpers. Everything is authored in 6-bit DAC values.
 
-def c8(c):
-    return (c << 2) | (c >> 4)
+c8 = art_common.to8
 
 
 def c6(v):
@@ -83,16 +84,8 @@ class Palette:
 
 
 def save_indexed(path, w, h, pix, pal):
-    assert len(pix) == w * h
-    im = Image.new("P", (w, h))
-    im.putpalette(pal.flat8())
-    im.putdata(pix)
-    path.parent.mkdir(parents=True, exist_ok=True)
-    im.save(path, optimize=False)
-    re = Image.open(path)
-    assert re.mode == "P" and re.size == (w, h), path
-    assert list(re.getdata()) == list(pix), f"indices changed in {path}"
-    assert re.getpalette()[:768] == pal.flat8(), f"palette changed in {path}"
+    back = art_common.save_indexed(path, w, h, pix, pal.flat8())
+    assert back.getpalette()[:768] == pal.flat8(), f"palette changed in {path}"
 
 
 def preview(name, w, h, pix, pal, scale):
