@@ -38,8 +38,8 @@ bool prepareGame(const char* dataDirectory) {
   installKeyboard();
   keyboardInterrupt(key::leftShift);  // typing without its 50 ms pause
   if (chdir(dataDirectory) != 0) return false;
-  viewX = 13;
-  viewY = 8;
+  viewX = startViewX;
+  viewY = startViewY;
   loadMap("maps.001");
   std::memset(fireBuffer, 0, sizeof fireBuffer);
   return true;

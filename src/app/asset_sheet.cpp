@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "platform/dac_to_rgb.h"
 #include "platform/frame_buffers.h"
-#include "platform/palette.h"
 #include "platform/png_writer.h"
+#include "title/run_length_image.h"
 #include "ui/text.h"
 
 namespace velmora {
@@ -99,27 +100,11 @@ int swatches(Sheet& sheet, int x, int y, const std::uint8_t* palette) {
 
 // The run-length panel decoded, its skipped pixels left to the background.
 void titlePanelImage(Sheet& sheet, int x, int y, int scale) {
-  std::size_t at = 0;
-  for (int row = 0; row < titlePanelRows && at < titlePanelSize; ++row) {
-    int column = 0;
-    if (titlePanel[at] == 0 && at + 1 < titlePanelSize) {
-      column = titlePanel[at + 1];
-      at += 2;
-    }
-    bool literal = true;
-    while (column < titlePanelWidth && at < titlePanelSize) {
-      const int count = titlePanel[at++];
-      if (literal) {
-        for (int i = 0; i < count && at < titlePanelSize; ++i, ++column) {
-          const std::uint8_t index = titlePanel[at++];
-          sheet.image(x + column * scale, y + row * scale, &index, 1, 1, titlePalette, scale, false);
-        }
-      } else {
-        column += count;
-      }
-      literal = !literal;
-    }
-  }
+  forEachRunLengthPixel(titlePanel, titlePanelSize, titlePanelWidth, titlePanelRows,
+                        [&](int column, int row, std::uint8_t index) {
+                          sheet.image(x + column * scale, y + row * scale, &index, 1, 1, titlePalette, scale,
+                                      false);
+                        });
   sheet.grow(y + titlePanelRows * scale);
 }
 

@@ -20,8 +20,6 @@
 
 namespace velmora {
 
-// A fatal exit reports failure to whatever started the program.
-constexpr int fatalStatus = 1;
 constexpr int normalStatus = 0;
 
 static std::uint8_t* allocateScreen(std::size_t bytes, const char* failure, const char* allocated,
@@ -39,6 +37,7 @@ static std::uint8_t* allocateScreen(std::size_t bytes, const char* failure, cons
 }
 
 void startUp() {
+  setShutDownHandler(shutDown);
   consolePrint("About to Init VSCREEN!\n");
   VSCREEN = allocateScreen(vscreenBytes, "Couldn't Init VSCREEN!\n", "Allocated 1 Virtual Screen\n",
                            "Reset that Virtual Screen\n");
@@ -74,12 +73,6 @@ void shutDown() {
   releaseScreen(VSCREEN2);
   releaseScreen(IntroScreen);
   setDrawTarget(nullptr);
-}
-
-void fatalExit(const char* message) {
-  shutDown();
-  consolePrint(message);
-  endProcess(fatalStatus);
 }
 
 void printClosingBanner() {

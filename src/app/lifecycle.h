@@ -1,5 +1,5 @@
-// The program's frame: start-up, the main sequence, shut-down, the fatal exits
-// and the closing banner.
+// The program's frame: start-up, the main sequence, shut-down and the closing
+// banner.
 #pragma once
 
 namespace velmora {
@@ -7,12 +7,9 @@ namespace velmora {
 // The main sequence; returns the exit status of a normal end.
 int runMainSequence();
 
+// Registers shutDown as the fatal exit's shut-down before anything can fail.
 void startUp();
 void shutDown();
-
-// A data file can't be opened or can't be played: shut down, print the
-// message, end the process.
-[[noreturn]] void fatalExit(const char* message);
 
 // The closing banner, printed in text mode after a normal end.
 void printClosingBanner();

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/lifecycle.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "ui/text.h"
 
 namespace velmora {

@@ -5,8 +5,6 @@
 
 #include "game/item_database.h"
 #include "game/party.h"
-#include "menus/main_menu.h"
-#include "ui/windows.h"
 
 namespace velmora {
 
@@ -28,12 +26,6 @@ void useItem(int hero, int item) {
   member.hp = cappedSum(member.hp, record.hpEffect(), member.hpMax);
   member.tp = cappedSum(member.tp, record.tpEffect(), member.tpMax);
   changeGold(record.goldEffect());
-  // Both lines, whichever hero it was; the windows' backgrounds stay as saved
-  // when the main menu opened.
-  openWindow(heroLineWindow1);
-  drawPartySummary(firstHero, firstLineX(heroLineWindow1), firstLineY(heroLineWindow1));
-  openWindow(heroLineWindow2);
-  drawPartySummary(secondHero, firstLineX(heroLineWindow2), firstLineY(heroLineWindow2));
   removeItem(item);
 }
 

@@ -6,7 +6,6 @@ namespace velmora {
 
 // The item (low 8 bits) on firstHero or secondHero. Kind and user are not
 // tested: the items menu offers only usable items, and either hero may use one.
-// Redraws both summary lines of the open main menu.
 void useItem(int hero, int item);
 
 }  // namespace velmora

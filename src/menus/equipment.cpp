@@ -87,11 +87,7 @@ int runCandidateList(int lastRow, int x, int y, int rowStep, int start) {
       drawItemStats(candidateAt(top + selection));
       shown = top + selection;
     }
-    saveUnderCursor();
-    drawCursor();
-    waitRetrace();
-    presentFrame();
-    restoreUnderCursor();
+    presentCursorFrame();
     stepScrollingList({candidateListWindow, drawCandidatePage, candidateX, candidateY}, lastRow, rowStep,
                       top);
     if (keyDown(key::esc)) {
@@ -225,7 +221,6 @@ void chooseEquipment(int hero, int row) {
   } else if (returnedTo >= 0) {
     inventory[returnedTo] = noItem;  // as before the list opened
   }
-  selection = 0;
 
   redrawWindow(itemStatsWindow);
   selection = static_cast<std::int16_t>(row);

@@ -3,6 +3,7 @@
 #include "game/item_database.h"
 #include "game/item_effects.h"
 #include "game/party.h"
+#include "menus/main_menu.h"
 #include "menus/scrolling_list.h"
 #include "menus/window_layout.h"
 #include "platform/frame_buffers.h"
@@ -76,12 +77,8 @@ void itemList(int lastRow, int x, int y, int rowStep, int start) {
   if (start != -1) selection = static_cast<std::int16_t>(start);
   int top = 0;
   for (;;) {
-    saveUnderCursor();
-    drawCursor();
-    drawDescription(descriptionX(), descriptionY(), inventoryAt(top + selection));
-    waitRetrace();
-    presentFrame();
-    restoreUnderCursor();
+    presentCursorFrame(
+        [&] { drawDescription(descriptionX(), descriptionY(), inventoryAt(top + selection)); });
     stepScrollingList({itemListWindow, drawInventoryPage, listX(), listY()}, lastRow, rowStep, top);
     if (keyDown(key::esc)) {
       selection = -1;
@@ -102,10 +99,12 @@ void chooseItemTarget(int item) {
     setDrawTarget(VSCREEN);
     if (keyDown(key::space) && selection == firstHero) {
       useItem(firstHero, item);
+      redrawPartySummaries();
       break;
     }
     if (keyDown(key::space) && selection == secondHero) {
       useItem(secondHero, item);
+      redrawPartySummaries();
       break;
     }
     if (selection == -1) break;

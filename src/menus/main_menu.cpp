@@ -53,6 +53,13 @@ void drawPartySummary(int hero, int x, int y) {
   presentFrame();
 }
 
+void redrawPartySummaries() {
+  openWindow(heroLineWindow1);
+  drawPartySummary(firstHero, firstLineX(heroLineWindow1), firstLineY(heroLineWindow1));
+  openWindow(heroLineWindow2);
+  drawPartySummary(secondHero, firstLineX(heroLineWindow2), firstLineY(heroLineWindow2));
+}
+
 void openMainMenu() {
   setDrawTarget(VSCREEN);
   saveWindowBackground(menuWordsWindow);

@@ -13,6 +13,9 @@ void drawMenuWords(int x, int y);
 // The amount's position is fixed by its length alone, whatever x is.
 void drawGold(int x, int y);
 void drawPartySummary(int hero, int x, int y);
+// Both summary lines again, over the windows' backgrounds saved when the menu
+// opened: after an item was used, whichever hero it was.
+void redrawPartySummaries();
 
 // The exploration loop calls these three in a row while Tab is held.
 void openMainMenu();

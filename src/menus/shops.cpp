@@ -9,6 +9,7 @@
 #include "menus/items_menu.h"
 #include "menus/main_menu.h"
 #include "menus/scrolling_list.h"
+#include "menus/shop_texts.h"
 #include "menus/window_layout.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
@@ -137,12 +138,8 @@ void shopListLoop(const ShopScreen& screen, int lastRow, int x, int y, int rowSt
       shownEntry = top + selection;
       drawPriceAndName(screen, entryAt(screen, shownEntry));
     }
-    saveUnderCursor();
-    drawCursor();
-    drawDescription(descriptionX, descriptionY, entryAt(screen, top + selection));
-    waitRetrace();
-    presentFrame();
-    restoreUnderCursor();
+    presentCursorFrame(
+        [&] { drawDescription(descriptionX, descriptionY, entryAt(screen, top + selection)); });
     stepScrollingList({itemListWindow, screen.drawPage, listX, listY}, lastRow, rowStep, top);
     if (keyDown(key::esc)) break;
     const std::int16_t item = entryAt(screen, top + selection);

@@ -1,7 +1,9 @@
 // The off-screen frame buffers, the draw target, the retrace wait with the
 // tile-animation clock riding on it, and the whole-frame presentation copies.
-// Nothing draws into videoMemory pixel by pixel: a frame reaches the screen
-// only as one copy made right after a retrace starts.
+// Nothing draws into videoMemory pixel by pixel: a frame reaches the screen as
+// one whole copy, made right after a retrace starts by the present functions,
+// or at once, with no wait, by copyToVideoMemory (the scrolls) and a fill to
+// black.
 #pragma once
 
 #include <cstddef>

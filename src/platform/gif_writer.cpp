@@ -1,12 +1,11 @@
 #include "platform/gif_writer.h"
 
-#ifdef VELMORA_GIF
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/palette.h"
+#include "platform/dac_to_rgb.h"
 
 namespace velmora {
 
@@ -151,22 +150,3 @@ bool GifWriter::finish(std::int64_t endUs, std::string& error) {
 }
 
 }  // namespace velmora
-
-#else  // a build without giflib
-
-namespace velmora {
-
-GifWriter::~GifWriter() = default;
-
-bool GifWriter::open(const std::string& givenPath, std::string& error) {
-  error = givenPath + ": this build was made without giflib and records no GIFs";
-  return false;
-}
-
-bool GifWriter::addFrame(const std::uint8_t*, const std::uint8_t*, std::int64_t) { return false; }
-
-bool GifWriter::finish(std::int64_t, std::string&) { return true; }
-
-}  // namespace velmora
-
-#endif

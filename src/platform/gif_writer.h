@@ -34,7 +34,6 @@ class GifWriter {
   bool finish(std::int64_t endUs, std::string& error);
 
   bool isOpen() const { return gif != nullptr; }
-  int framesWritten() const { return written; }
 
  private:
   struct Rect {

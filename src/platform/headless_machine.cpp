@@ -13,6 +13,7 @@
 #include "platform/palette.h"
 #include "platform/png_writer.h"
 #include "platform/process.h"
+#include "platform/refresh_clock.h"
 #include "platform/scancodes.h"
 
 namespace velmora {

@@ -59,8 +59,6 @@ class HeadlessMachine final : public Machine {
   void release(void* block) override;
   void consoleWrite(const char* text, std::size_t length) override;
 
-  std::int64_t refresh() const { return currentRefresh; }
-  std::int64_t nowUs() const { return now; }
   DisplayMode displayMode() const { return mode; }
   const std::string& console() const { return consoleText; }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/refresh_clock.h"  // TIME in refreshes: refreshStartUs
+
 namespace velmora {
 
 enum class KeyEventKind : std::uint8_t { down, up, bytes, close };
@@ -19,14 +21,6 @@ struct KeyEvent {
   std::vector<std::uint8_t> bytes;  // bytes
   int line;
 };
-
-// The start of refresh n in virtual microseconds: 1796/125875 s per refresh,
-// each boundary computed from the start so that rounding never accumulates.
-constexpr std::int64_t refreshStartUs(std::int64_t refresh) {
-  const std::int64_t whole = refresh / 125875;
-  const std::int64_t part = refresh % 125875;
-  return whole * 1796000000 + part * 1796000000 / 125875;
-}
 
 // Parses a whole script; on a malformed line returns false with the line
 // number and the fault in error. A UTF-8 byte order mark at the start is

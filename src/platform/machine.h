@@ -2,8 +2,9 @@
 // keyboard controller gave the original. The game never sees how a machine
 // does its work; it reaches it only through the operations of platform/
 // (waitRetrace, presentFrame, setDacEntry, keyDown, delayMs, ...), which call
-// down into the one Machine installed for the run. Two machines exist: the
-// headless one (virtual display, keyboard and clock) and the SDL2 window.
+// down into the one Machine installed for the run. Three machines exist:
+// the headless one (virtual display, keyboard and clock), the SDL2 window and
+// the web page.
 #pragma once
 
 #include <cstddef>
@@ -51,5 +52,9 @@ class Machine {
 // The machine for this run; set once before the game starts.
 void installMachine(Machine* machine);
 Machine& machine();
+
+// The whole program on a machine, returning its exit status. The machines
+// that own their process's main loop are handed it by the program's main.
+using ProgramEntry = int (*)(Machine& machine);
 
 }  // namespace velmora

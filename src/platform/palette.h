@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/dac_to_rgb.h"  // the machines colour the frame with it
+
 namespace velmora {
 
 struct DacColour {
@@ -26,10 +28,5 @@ void loadPalette120(const std::uint8_t* table);
 
 void fadeToBlack();
 void fadeToBlackFast();
-
-// 6-bit DAC component to the 8 bits a modern display takes.
-constexpr std::uint8_t dacTo8Bit(std::uint8_t component) {
-  return static_cast<std::uint8_t>((component << 2) | (component >> 4));
-}
 
 }  // namespace velmora

@@ -5,9 +5,9 @@
 #include <csetjmp>
 #include <vector>
 
+#include "platform/dac_to_rgb.h"
 #include "platform/files.h"
 #include "platform/frame_buffers.h"
-#include "platform/palette.h"
 
 namespace velmora {
 

@@ -8,6 +8,7 @@
 namespace velmora {
 
 static CloseHandler closeHandler = nullptr;
+static ShutDownHandler shutDownHandler = nullptr;
 static bool closing = false;
 
 void consolePrint(const char* text) { machine().consoleWrite(text, std::strlen(text)); }
@@ -22,6 +23,14 @@ void consolePrintf(const char* format, ...) {
 }
 
 void endProcess(int status) { throw ProcessEnded{status}; }
+
+void setShutDownHandler(ShutDownHandler handler) { shutDownHandler = handler; }
+
+void fatalExit(const char* message) {
+  if (shutDownHandler != nullptr) shutDownHandler();
+  consolePrint(message);
+  endProcess(fatalStatus);
+}
 
 void setCloseHandler(CloseHandler handler) {
   closeHandler = handler;

@@ -1,5 +1,5 @@
 // The operating system's side of the program: console output, process exit,
-// and the window's close button.
+// the fatal exit and the window's close button.
 #pragma once
 
 #include <cstdarg>
@@ -15,6 +15,16 @@ struct ProcessEnded {
   int status;
 };
 [[noreturn]] void endProcess(int status);
+
+// A fatal exit reports failure to whatever started the program.
+constexpr int fatalStatus = 1;
+
+// A data file can't be opened or can't be played: shut down, print the
+// message, end the process. The shut-down is the program's own; it registers
+// it at start-up, so any subsystem can end the program without its top.
+using ShutDownHandler = void (*)();
+void setShutDownHandler(ShutDownHandler handler);
+[[noreturn]] void fatalExit(const char* message);
 
 // The game's answer to the window being closed (shut down, print the banner,
 // end). The machines call closeRequested from inside a platform call on the

@@ -21,4 +21,8 @@ constexpr ScancodeBytes releaseBytes(std::uint8_t code) {
   return {1, {static_cast<std::uint8_t>(code | 0x80), 0}};
 }
 
+// Pause has no release: it sends its press and release at once, behind 0xE1
+// prefixes, and the key handler reads the bytes as they come.
+constexpr std::uint8_t pauseKeyBytes[6] = {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
+
 }  // namespace velmora

@@ -41,12 +41,6 @@ bool stickHeld(bool wasHeld, int position) {
 
 }  // namespace
 
-std::uint8_t set1CodeForButton(SDL_GameControllerButton button) {
-  for (const ButtonKey& entry : buttonKeys)
-    if (entry.button == button) return entry.code;
-  return 0;
-}
-
 Gamepads::~Gamepads() { closeAll(); }
 
 int Gamepads::connected() const {

@@ -12,9 +12,6 @@
 
 namespace velmora {
 
-// The KeyTable code a controller button stands for, or 0.
-std::uint8_t set1CodeForButton(SDL_GameControllerButton button);
-
 class Gamepads {
  public:
   static constexpr int maxPads = 4;

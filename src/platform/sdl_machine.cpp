@@ -6,20 +6,18 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/program.h"
+#include "platform/dac_to_rgb.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/process.h"
+#include "platform/refresh_clock.h"
+#include "platform/scancodes.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_probe.h"
-#include "platform/window.h"
 
 namespace velmora {
 
 namespace {
-// Mode 13h refreshes 125875 / 1796 = 70.086 times a second.
-constexpr std::int64_t refreshNumerator = 1796;
-constexpr std::int64_t refreshDenominator = 125875;
 // A busy poll of keyDown (the text box's wait for Space) gives the CPU back
 // after this many polls in a row.
 constexpr int pollBurst = 100;
@@ -38,28 +36,7 @@ bool drawsOnTheCpu(SDL_Renderer* renderer) {
   return name != nullptr &&
          (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
-// Without a display SDL falls back to a driver that shows nothing, and the
-// game would play unseen for ever. A driver named on purpose is taken as it is.
-bool haveDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') return true;
-  }
-  return false;
-}
 }  // namespace
-
-int runInWindow() {
-  if (!haveDisplay()) {
-    std::fputs(
-        "velmora: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-        "velmora-headless runs the game without one\n",
-        stderr);
-    return 1;
-  }
-  static SdlMachine machine;  // too large for the stack; lives for the run
-  return machine.run();
-}
 
 SdlMachine::SdlMachine() = default;
 
@@ -68,12 +45,7 @@ SdlMachine::~SdlMachine() = default;
 // ---- game thread ---------------------------------------------------------
 
 SdlMachine::Clock::time_point SdlMachine::refreshStart(std::int64_t refresh) const {
-  // Each boundary from the start, in whole nanoseconds, so rounding never adds up.
-  const std::int64_t whole = refresh / refreshDenominator;
-  const std::int64_t part = refresh % refreshDenominator;
-  const std::int64_t ns =
-      whole * refreshNumerator * 1000000000 + part * refreshNumerator * 1000000000 / refreshDenominator;
-  return clockStart + std::chrono::nanoseconds(ns);
+  return clockStart + std::chrono::nanoseconds(refreshStartNs(refresh));
 }
 
 void SdlMachine::setDisplayMode(DisplayMode mode) {
@@ -90,8 +62,8 @@ void SdlMachine::waitForRefresh() {
   std::int64_t next = refreshCount + 1;
   if (refreshStart(next) <= now) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - clockStart).count();
-    next = static_cast<std::int64_t>(static_cast<__int128>(elapsed) * refreshDenominator /
-                                     (refreshNumerator * 1000000000)) +
+    next = static_cast<std::int64_t>(static_cast<__int128>(elapsed) * refreshPeriodDenominator /
+                                     (refreshPeriodNumerator * 1000000000)) +
            1;
   }
   sleepUntil(refreshStart(next));
@@ -166,12 +138,12 @@ void SdlMachine::wakeMainThread() {
   SDL_PushEvent(&event);
 }
 
-int SdlMachine::run() {
+int SdlMachine::run(ProgramEntry program) {
   if (!openWindow()) return 1;
   clockStart = Clock::now();
   probe::start(clockStart);
-  std::thread game([this] {
-    exitStatus = runProgram(*this);
+  std::thread game([this, program] {
+    exitStatus = program(*this);
     gameEnded.store(true);
     wakePending.store(false);
     wakeMainThread();
@@ -313,7 +285,7 @@ void SdlMachine::handleKey(const SDL_KeyboardEvent& key) {
   if (scancode == SDL_SCANCODE_PAUSE) {
     // Pause sends its whole make-and-break sequence on the press.
     if (key.type == SDL_KEYDOWN && keyboardInstalled()) {
-      for (std::uint8_t byte : {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) keyboardInterrupt(byte);
+      for (std::uint8_t byte : pauseKeyBytes) keyboardInterrupt(byte);
     }
     return;
   }

@@ -42,7 +42,7 @@ class SdlMachine final : public Machine {
 
   // On the main thread: opens SDL, runs the game thread, handles events until
   // the game ends; returns the game's exit status.
-  int run();
+  int run(ProgramEntry program);
 
   // Game thread.
   void setDisplayMode(DisplayMode mode) override;

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <initializer_list>
 
-#include "app/program.h"
+#include "platform/dac_to_rgb.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/refresh_clock.h"
+#include "platform/scancodes.h"
 
 // The page's script (web/velmora_page.js) puts these on Module.
 // clang-format off
@@ -23,8 +24,6 @@ EM_JS(void, pageGameEnded, (int status), { Module.gameEnded(status); });
 namespace velmora {
 
 namespace {
-// Mode 13h refreshes 125875 / 1796 = 70.086 times a second.
-constexpr double refreshMs = 1796000.0 / 125875.0;
 // A busy poll of keyDown (the text box's wait for Space) gives the page its
 // turn after this many polls in a row, so that key events can come in.
 constexpr int pollBurst = 100;
@@ -37,17 +36,17 @@ constexpr double onTimeMs = 0.5;
 constexpr double longestTurnMs = 50;
 }  // namespace
 
-int WebMachine::run() {
+int WebMachine::run(ProgramEntry program) {
   clockStartMs = emscripten_get_now();
   lastSleepMs = clockStartMs;
-  const int status = runProgram(*this);
+  const int status = program(*this);
   pageGameEnded(status);
   return status;
 }
 
 double WebMachine::refreshStartMs(std::int64_t refresh) const {
   // From the start each time, so rounding never adds up.
-  return clockStartMs + static_cast<double>(refresh) * refreshMs;
+  return clockStartMs + static_cast<double>(refresh) * refreshPeriodMs;
 }
 
 void WebMachine::sleepUntil(double deadlineMs) {
@@ -79,7 +78,7 @@ void WebMachine::waitForRefresh() {
   // A late game skips to the next boundary instead of racing to catch up.
   std::int64_t next = refreshCount + 1;
   if (refreshStartMs(next) <= now)
-    next = static_cast<std::int64_t>(std::floor((now - clockStartMs) / refreshMs)) + 1;
+    next = static_cast<std::int64_t>(std::floor((now - clockStartMs) / refreshPeriodMs)) + 1;
   sleepUntil(refreshStartMs(next));
   refreshCount = next;
   ++waitsDone;
@@ -119,7 +118,7 @@ void WebMachine::keyEvent(std::uint8_t code, bool pressed) {
 void WebMachine::pausePressed() {
   // Pause sends its whole make-and-break sequence on the press.
   if (!keyboardInstalled()) return;
-  for (std::uint8_t byte : {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}) keyboardInterrupt(byte);
+  for (std::uint8_t byte : pauseKeyBytes) keyboardInterrupt(byte);
 }
 
 void WebMachine::releaseAllKeys() { keys.releaseAll(); }

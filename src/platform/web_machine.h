@@ -20,7 +20,7 @@ namespace velmora {
 class WebMachine final : public Machine {
  public:
   // Runs the whole program; returns its exit status.
-  int run();
+  int run(ProgramEntry program);
 
   void setDisplayMode(DisplayMode mode) override;
   void waitForRefresh() override;

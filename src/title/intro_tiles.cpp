@@ -1,11 +1,12 @@
 // "intro.tdx": 230 headerless tiles of 16 x 16 bytes for the title band. It is
 // opened anew at every title screen, so it is needed for the whole sequence.
+#include "title/intro_tiles.h"
+
 #include <cstdio>
 #include <string>
 
-#include "app/lifecycle.h"
 #include "platform/files.h"
-#include "title/title_sequence.h"
+#include "platform/process.h"
 #include "world/map.h"
 
 namespace velmora {

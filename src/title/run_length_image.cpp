@@ -1,8 +1,7 @@
-// The title panel's run-length rows: alternating literal runs (count, pixels)
-// and skip runs (count), literal first; a row that starts with a skip opens
-// with an empty literal run. A row ends once its runs cover the width.
+// The title panel drawn into VSCREEN, clipped to the buffer.
+#include "title/run_length_image.h"
+
 #include "platform/frame_buffers.h"
-#include "title/title_sequence.h"
 
 namespace velmora {
 
@@ -16,21 +15,9 @@ void plotVscreen(int x, int y, std::uint8_t colour) {
 }  // namespace
 
 void drawRunLengthImage(const std::uint8_t* data, std::size_t size, int width, int rows, int x, int y) {
-  std::size_t at = 0;
-  for (int row = 0; row < rows; ++row) {
-    int covered = 0;
-    for (bool literal = true; covered < width; literal = !literal) {
-      if (at >= size) return;
-      const int count = data[at++];
-      if (literal) {
-        // A run past the width is cut there; its bytes are still passed over
-        // so that the next row starts where the data says.
-        for (int i = 0; i < count && at < size; ++i, ++at)
-          if (covered + i < width) plotVscreen(x + covered + i, y + row, data[at]);
-      }
-      covered += count;
-    }
-  }
+  forEachRunLengthPixel(data, size, width, rows, [&](int column, int row, std::uint8_t index) {
+    plotVscreen(x + column, y + row, index);
+  });
 }
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 // The two scrolled pages: lettered whole into IntroScreen before they move,
 // so each letter's texture patch stays fixed while the page scrolls, then
 // shown a window of 200 rows at a time, straight to videoMemory.
+#include "title/scrolls.h"
+
 #include <algorithm>
 
 #include "assets/assets.h"
@@ -8,7 +10,6 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "title/lettering.h"
-#include "title/title_sequence.h"
 
 namespace velmora {
 

@@ -1,13 +1,17 @@
 // The title screen: the band of intro tiles scrolling behind the panel's
 // transparent lettering, and twelve lines pulsing in and out in colour 255.
 // Enter takes effect only once the current line has faded out.
+#include "title/title_screen.h"
+
 #include <cstring>
 
 #include "assets/assets.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "title/intro_tiles.h"
 #include "title/lettering.h"
+#include "title/run_length_image.h"
 #include "title/title_sequence.h"
 #include "world/map.h"
 

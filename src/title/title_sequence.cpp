@@ -1,11 +1,14 @@
 // The title cycle. titleDone is looked at only at the top of a cycle, so the
 // cycle in which Enter was registered still ends with the story page.
+
 #include "title/title_sequence.h"
 
 #include "assets/assets.h"
 #include "platform/frame_buffers.h"
 #include "platform/palette.h"
 #include "title/fire.h"
+#include "title/scrolls.h"
+#include "title/title_screen.h"
 
 namespace velmora {
 

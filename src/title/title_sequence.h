@@ -2,8 +2,10 @@
 // cycling until Enter has been pressed on a title screen.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+
+// Until fuzz/ includes it itself: its title target runs the title screen.
+#include "title/title_screen.h"
 
 namespace velmora {
 
@@ -11,28 +13,5 @@ namespace velmora {
 extern std::uint8_t titleDone;
 
 void runTitleSequence();
-
-// The title screen's band tiles: "intro.tdx" into tiles 0..229 of tileGraphics.
-constexpr int introTileCount = 230;
-void loadIntroTiles();
-
-void runTitleScreen();
-void prepareCredits();
-void scrollCredits();
-void prepareStory();
-void scrollStory();
-
-// Run-length rows into VSCREEN at (x, y); size bounds what is read of data.
-void drawRunLengthImage(const std::uint8_t* data, std::size_t size, int width, int rows, int x, int y);
-
-// IntroScreen rows i..i + 199 straight to videoMemory, with no retrace wait.
-void showIntroWindow(int row);
-
-constexpr int titleLineCount = 12;
-constexpr int creditLineCount = 28;
-constexpr int storyLineCount = 6;
-extern const char* const titleLines[titleLineCount];
-extern const char* const creditLines[creditLineCount];
-extern const char* const storyLines[storyLineCount];
 
 }  // namespace velmora

@@ -22,11 +22,7 @@ std::uint8_t* screenPixel(int x, int y) {
 }
 
 void cursorPass(int lastIndex, int rowStep) {
-  saveUnderCursor();
-  drawCursor();
-  waitRetrace();
-  presentFrame();
-  restoreUnderCursor();
+  presentCursorFrame();
   if (keyDown(key::up) && selection > 0) {
     cursorY = static_cast<std::uint8_t>(cursorY - rowStep);
     --selection;

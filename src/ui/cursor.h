@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/frame_buffers.h"
+
 namespace velmora {
 
 extern std::uint8_t cursorX;  // 8-bit, as the game's cursor arithmetic is
@@ -15,6 +17,22 @@ extern std::uint8_t cursorBackground[18 * 15];
 void saveUnderCursor();
 void drawCursor();
 void restoreUnderCursor();
+
+// One frame of a list: the cursor drawn over what it covers, drawOver for what
+// the same frame shows beside it (a description), the frame presented after a
+// retrace, and the cursor taken off again so that the list can move.
+template <typename DrawOver>
+void presentCursorFrame(DrawOver&& drawOver) {
+  saveUnderCursor();
+  drawCursor();
+  drawOver();
+  waitRetrace();
+  presentFrame();
+  restoreUnderCursor();
+}
+inline void presentCursorFrame() {
+  presentCursorFrame([] {});
+}
 
 // Runs until Space (selection holds the row) or Esc (selection is -1). A start
 // of -1 keeps the current selection.

@@ -3,16 +3,19 @@
 #include "game/party.h"
 #include "menus/main_menu.h"
 #include "platform/keyboard.h"
+#include "world/interaction.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
+#include "world/movement.h"
 #include "world/townspeople.h"
+#include "world/transitions.h"
 #include "world/view.h"
 
 namespace velmora {
 
 void runExploration() {
-  viewX = 13;
-  viewY = 8;
+  viewX = startViewX;
+  viewY = startViewY;
   loadMap("maps.001");
   drawMapFrame(true, 0, 0);
   for (;;) {

@@ -1,5 +1,7 @@
 // Space on the map: the hero acts on the cell in front of him. What lies there
 // is an item of the database; chests are ground tiles 180 (closed) and 181.
+#include "world/interaction.h"
+
 #include <cstdio>
 
 #include "game/item_database.h"
@@ -7,7 +9,6 @@
 #include "game/party.h"
 #include "menus/shops.h"
 #include "ui/text_box.h"
-#include "world/exploration.h"
 #include "world/map.h"
 #include "world/view.h"
 
@@ -32,9 +33,7 @@ bool pickUp(int item, const Cell& cell) {
     return false;
   }
   showMessage("You found a %.*s!", name);
-  const std::size_t word = cellIndex(cell.column, cell.row) * 2;
-  itemLayer[word] = 0;
-  itemLayer[word + 1] = 0;
+  clearItemAt(cell.column, cell.row);
   return true;
 }
 
@@ -52,10 +51,10 @@ void interact() {
   } else {
     textBox(itemTextForTextBox(item), itemField::textBytes);
   }
-  const std::size_t at = cellIndex(cell.column, cell.row);
-  if (groundLayer[at] == closedChest) {
-    groundLayer[at] = openChest;
-  } else if (groundLayer[at] == openChest) {
+  const std::uint8_t ground = groundAt(cell.column, cell.row);
+  if (ground == closedChest) {
+    setGroundAt(cell.column, cell.row, openChest);
+  } else if (ground == openChest) {
     char empty[] = "Its...empty!";
     textBox(empty, sizeof empty);
   }

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/lifecycle.h"
 #include "assets/assets.h"
 #include "platform/files.h"
 #include "platform/frame_buffers.h"
 #include "platform/palette.h"
+#include "platform/process.h"
 
 namespace velmora {
 

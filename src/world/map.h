@@ -46,7 +46,8 @@ void clearMap();
 namespace velmora {
 
 // Cells outside the grid are empty and blocking; nothing outside it is ever
-// read or written. These are the only ways the world code reads the layers.
+// read or written. These are the only ways the world code reads the layers,
+// and the ways it changes the ground and the items.
 inline std::uint8_t groundAt(int column, int row) {
   return insideGrid(column, row) ? groundLayer[cellIndex(column, row)] : 0;
 }
@@ -61,6 +62,14 @@ inline std::uint8_t townspersonAt(int column, int row) {
 }
 inline std::uint8_t exitAt(int column, int row) {
   return insideGrid(column, row) ? exitLayer[cellIndex(column, row)] : 0;
+}
+inline void setGroundAt(int column, int row, std::uint8_t tile) {
+  if (insideGrid(column, row)) groundLayer[cellIndex(column, row)] = tile;
+}
+inline void clearItemAt(int column, int row) {  // both bytes of the word
+  if (!insideGrid(column, row)) return;
+  itemLayer[cellIndex(column, row) * 2] = 0;
+  itemLayer[cellIndex(column, row) * 2 + 1] = 0;
 }
 inline bool groundBlocks(int column, int row) {
   return !insideGrid(column, row) || tileAttributes[groundLayer[cellIndex(column, row)]] != 0;

@@ -1,8 +1,9 @@
 // Steps: a step moves the hero a whole cell, but the view follows it pixel by
 // pixel, 16 frames at normal pace and 8 with Left Shift; the map position
 // changes only at the end.
+#include "world/movement.h"
+
 #include "game/party.h"
-#include "world/exploration.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
 #include "world/view.h"

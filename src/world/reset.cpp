@@ -8,8 +8,8 @@ namespace velmora {
 
 void resetWorld() {
   clearMap();
-  viewX = 13;
-  viewY = 8;
+  viewX = startViewX;
+  viewY = startViewY;
   stepSize = 1;
   resetHeroPosition();
   townspeopleTick = 0;

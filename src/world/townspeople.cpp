@@ -7,6 +7,7 @@
 #include "ui/text_box.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
+#include "world/movement.h"
 #include "world/view.h"
 
 namespace velmora {

@@ -1,12 +1,13 @@
 // Exits: standing on an exit cell fades the screen out, loads the map the exit
 // names and shows the hero at its destination in one frame.
+#include "world/transitions.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "app/lifecycle.h"
 #include "platform/frame_buffers.h"
 #include "platform/palette.h"
-#include "world/exploration.h"
+#include "platform/process.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
 #include "world/view.h"

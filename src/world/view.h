@@ -9,6 +9,9 @@
 
 namespace velmora {
 
+// Where every run starts, on "maps.001": the hero's cell is (23, 15).
+constexpr std::int16_t startViewX = 13, startViewY = 8;
+
 extern std::int16_t viewX, viewY;
 extern std::int16_t stepSize;      // pixels per scroll frame: 1, or 2 with Left Shift
 extern std::int16_t heroX, heroY;  // top-left of the hero image in VSCREEN2
@@ -17,10 +20,6 @@ constexpr int heroRestX = 160, heroRestY = 109;
 
 inline int heroColumn() { return viewX + 10; }
 inline int heroRow() { return viewY + 7; }
-
-// True for the cell a step of the hero is entering, while the step runs: until
-// it ends, his own cell still names the one he is leaving.
-bool heroEntering(int column, int row);
 
 // The cell one step from (column, row) in a facing direction.
 struct Cell {

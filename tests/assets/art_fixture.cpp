@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/dac_to_rgb.h"
 #include "png_writer.h"
 
 namespace velmora::testing {
@@ -176,7 +177,7 @@ void addPalettes(ArtTree& tree) {
   tree.palettes["palettes/story.gpl"] = {plainPalette(7), {}};
 }
 
-int eightBit(int sixBit) { return (sixBit << 2) | (sixBit >> 4); }
+int eightBit(int sixBit) { return dacTo8Bit(static_cast<std::uint8_t>(sixBit)); }
 
 std::string gimpPaletteText(const std::string& name, const FixturePalette& palette) {
   std::vector<std::string> lines{"GIMP Palette", "Name: " + name, "Columns: 16", "#"};

@@ -17,6 +17,7 @@
 #include "assetc/png_reader.h"
 #include "assetc/run_length.h"
 #include "assetc/source_text.h"
+#include "platform/dac_to_rgb.h"
 #include "png_writer.h"
 #include "run_length_decoder.h"
 #include "tool_run.h"
@@ -31,7 +32,7 @@ using assetc::IndexedImage;
 
 TEST(PaletteConversion, EverySixBitValueSurvivesTheTripThroughEightBits) {
   for (int sixBit = 0; sixBit < 64; ++sixBit) {
-    const int shown = (sixBit << 2) | (sixBit >> 4);  // what the display makes of it
+    const int shown = dacTo8Bit(static_cast<std::uint8_t>(sixBit));  // what the display makes of it
     EXPECT_EQ(assetc::toSixBit(shown), sixBit) << "8-bit " << shown;
   }
 }

@@ -1,7 +1,6 @@
-// Decodes the title panel's run-length rows, written from the format alone so
-// it checks the encoder rather than mirroring it: per row, alternating literal
-// runs (count, indices) and skip runs (count), literal first, ending as soon as
-// the width is covered.
+// The title panel's run-length rows read back as pixels, through the game's own
+// decoder, for the tests of the encoder and of the built panel: what the
+// title screen draws is what they check.
 #pragma once
 
 #include <cstddef>
@@ -9,26 +8,19 @@
 #include <optional>
 #include <vector>
 
+#include "title/run_length_image.h"
+
 namespace velmora::testing {
 
 // Pixels row by row (skipped pixels as 0), or nullopt if a run overshoots its
 // row, the data ends early, or bytes are left over.
 inline std::optional<std::vector<std::uint8_t>> decodeRunLengthRows(const std::uint8_t* data,
                                                                     std::size_t size, int width, int rows) {
-  std::vector<std::uint8_t> pixels;
-  std::size_t at = 0;
-  for (int row = 0; row < rows; ++row) {
-    int x = 0;
-    for (bool literal = true; x < width; literal = !literal) {
-      if (at == size) return std::nullopt;
-      const int count = data[at++];
-      if (x + count > width) return std::nullopt;
-      if (literal && count > static_cast<int>(size - at)) return std::nullopt;
-      for (int i = 0; i < count; ++i) pixels.push_back(literal ? data[at++] : 0);
-      x += count;
-    }
-  }
-  if (at != size) return std::nullopt;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * rows, 0);
+  const RunLengthReading reading = forEachRunLengthPixel(
+      data, size, width, rows,
+      [&](int x, int row, std::uint8_t index) { pixels[static_cast<std::size_t>(row) * width + x] = index; });
+  if (reading.overshoots || reading.endsEarly || reading.bytesRead != size) return std::nullopt;
   return pixels;
 }
 

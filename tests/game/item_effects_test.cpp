@@ -1,5 +1,4 @@
-// Using an item: capped, signed sums, gold, the copy consumed and both
-// summary lines of the open main menu redrawn.
+// Using an item: capped, signed sums, gold and the copy consumed.
 #include "game/item_effects.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +8,6 @@
 
 #include "game/item_table.h"
 #include "game/party.h"
-#include "menus/main_menu.h"
-#include "menus/screen_text.h"
 #include "support/screen_fixture.h"
 
 namespace velmora {
@@ -93,20 +90,6 @@ TEST_F(ItemEffects, UseItem) {
     const PartyMember& other = party[c.hero == firstHero ? secondHero : firstHero];
     EXPECT_EQ(other.hp, c.hero == firstHero ? 1120 : 1110) << c.name;
   }
-}
-
-TEST_F(ItemEffects, BothSummaryLinesAreRedrawnWhicheverHeroWasTheTarget) {
-  testing::putItem(1, {.kind = usable, .hpEffect = 30, .goldEffect = 5});
-  inventory[0] = 1;
-  saveWindowBackground(heroLineWindow1);
-  saveWindowBackground(heroLineWindow2);
-  useItem(secondHero, 1);
-  EXPECT_EQ(testing::textAt(VSCREEN, 20, 15), "Tobin:");
-  EXPECT_EQ(testing::textAt(VSCREEN, 20 + 8 * 6, 15), "HP 1110/1150 TP 5/25");
-  EXPECT_EQ(testing::textAt(VSCREEN, 20, 35), "Mireth:");
-  EXPECT_EQ(testing::textAt(VSCREEN, 20 + 8 * 7, 35), "HP 1100/1100 TP 10/50");
-  // Two opening animations of five frames and two lines presented.
-  EXPECT_EQ(machine.presents, 2 * (5 + 1));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "assets/assets.h"
 #include "map_fixture.h"
-#include "platform/palette.h"
+#include "platform/dac_to_rgb.h"
 
 namespace velmora::mapc::testing {
 namespace {

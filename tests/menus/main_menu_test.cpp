@@ -38,6 +38,21 @@ TEST_F(MainMenu, TabOpensFourWindowsAndEscPutsTheMapBack) {
   EXPECT_EQ(shownFrame(), std::vector<std::uint8_t>(map.begin(), map.begin() + screenBytes));
 }
 
+// After an item was used: both lines again, whichever hero it was, over the
+// backgrounds saved when the menu opened.
+TEST_F(MainMenu, RedrawingTheSummariesShowsBothHeroesAsTheyAreNow) {
+  party[secondHero].hp = 1100;
+  saveWindowBackground(heroLineWindow1);
+  saveWindowBackground(heroLineWindow2);
+  redrawPartySummaries();
+  EXPECT_EQ(textOnScreen(20, 15), "Tobin:");
+  EXPECT_EQ(textOnScreen(20 + 8 * 6, 15), "HP 1110/1150 TP 5/25");
+  EXPECT_EQ(textOnScreen(20, 35), "Mireth:");
+  EXPECT_EQ(textOnScreen(20 + 8 * 7, 35), "HP 1100/1100 TP 10/50");
+  // Two opening animations of five frames and two lines presented.
+  EXPECT_EQ(machine.presents, 2 * (5 + 1));
+}
+
 TEST_F(MainMenu, GoldAmountsKeepTheirPlaceWhateverTheirLength) {
   const struct {
     std::int32_t gold;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ struct Press {
   std::vector<std::uint8_t> keys;
   int frames = 1;
   std::function<void()> check = nullptr;
-  std::string snapshot = "";              // a PNG of that frame, under /tmp
+  std::string snapshot = "";              // a PNG of that frame, to look at (see below)
   std::function<bool()> until = nullptr;  // held until this holds, instead of for frames
 };
 
@@ -80,10 +81,14 @@ class KeyPlayer {
     }
     held = &presses[next++];
     if (held->check) held->check();
-    if (!held->snapshot.empty()) {
-      loadPalette256(mapBasePalette);
+    // Snapshots are for a person to look at, never compared: written only
+    // when VELMORA_TEST_SNAPSHOTS names a folder, in the map's colours, and
+    // without touching the DAC the game is using.
+    const char* folder = std::getenv("VELMORA_TEST_SNAPSHOTS");
+    if (!held->snapshot.empty() && folder != nullptr && folder[0] != '\0') {
       std::string error;
-      EXPECT_TRUE(writeFramePng("/tmp/" + held->snapshot, videoMemory, dacEntries, error)) << error;
+      const std::string path = std::string(folder) + "/" + held->snapshot;
+      EXPECT_TRUE(writeFramePng(path, videoMemory, mapBasePalette, error)) << error;
     }
     for (std::uint8_t code : held->keys) holdKey(code, true);
     framesLeft = held->frames;

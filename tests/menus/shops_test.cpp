@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/shop_tables.h"
 #include "menus/menu_player.h"
+#include "menus/shop_texts.h"
 
 namespace velmora {
 namespace {

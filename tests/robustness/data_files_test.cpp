@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "game/item_database.h"
-#include "title/title_sequence.h"
-#include "world/exploration.h"
+#include "title/intro_tiles.h"
 #include "world/map_drawing.h"
+#include "world/movement.h"
 #include "world/townspeople.h"
 #include "world/world_fixture.h"
 

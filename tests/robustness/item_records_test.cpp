@@ -8,7 +8,7 @@
 #include "game/party.h"
 #include "menus/equipment.h"
 #include "menus/shops.h"
-#include "world/exploration.h"
+#include "world/interaction.h"
 #include "world/world_fixture.h"
 
 namespace velmora {

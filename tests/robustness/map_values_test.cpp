@@ -6,9 +6,11 @@
 #include "game/party.h"
 #include "platform/palette.h"
 #include "platform/process.h"
-#include "world/exploration.h"
+#include "world/interaction.h"
 #include "world/map_drawing.h"
+#include "world/movement.h"
 #include "world/townspeople.h"
+#include "world/transitions.h"
 #include "world/world_fixture.h"
 
 namespace velmora {

@@ -15,7 +15,7 @@ namespace velmora {
 namespace {
 
 namespace f = townspersonField;
-using testing::TownspersonSpec;
+using testing::TownspersonFixture;
 
 class BadTownspeople : public testing::WorldTest {
  protected:
@@ -80,9 +80,9 @@ TEST_F(BadTownspeople, LooksAndFacingsOutsideTheImagesAreNotDrawn) {
 }
 
 TEST_F(BadTownspeople, AMessageFillingItsFieldIsShownWithoutReadingOrWritingPastIt) {
-  TownspersonSpec spec{1, 24, 15, std::string(f::messageBytes, 'w'), 1, 4, true};
-  for (std::size_t at = 60; at < spec.message.size(); at += 61) spec.message[at] = ' ';
-  map.addTownsperson(spec);
+  TownspersonFixture talker{1, 24, 15, std::string(f::messageBytes, 'w'), 1, 4, true};
+  for (std::size_t at = 60; at < talker.message.size(); at += 61) talker.message[at] = ' ';
+  map.addTownsperson(talker);
   map.addTownsperson({2, 26, 15, "Next record"});
   load(map);
   person(1)[f::stepCounter] = 0;

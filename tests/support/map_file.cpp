@@ -42,7 +42,7 @@ void MapFile::setExitTable(int exit, const std::string& name, int x, int y) {
 
 void MapFile::setBlocking(int tile, bool blocking) { data[attributesAt + tile] = blocking ? 1 : 0; }
 
-void MapFile::addTownsperson(const TownspersonSpec& person) {
+void MapFile::addTownsperson(const TownspersonFixture& person) {
   std::uint8_t* record = &data[recordsAt + person.number * 2026];
   std::memset(record, 0, townspersonBytes);
   std::memcpy(record + f::message, person.message.data(), std::min(person.message.size(), f::messageBytes));

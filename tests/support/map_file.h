@@ -11,7 +11,8 @@
 
 namespace velmora::testing {
 
-struct TownspersonSpec {
+// A townsperson to place on a test map: its record's fields and its cell.
+struct TownspersonFixture {
   int number;  // 1..29
   int column, row;
   std::string message;
@@ -44,7 +45,7 @@ class MapFile {
   void setExit(int column, int row, int exit);
   void setExitTable(int exit, const std::string& name, int x, int y);
   void setBlocking(int tile, bool blocking);
-  void addTownsperson(const TownspersonSpec& person);  // record and layer
+  void addTownsperson(const TownspersonFixture& person);  // record and layer
   void setPalette(int selector);
   // Tile n's pixels all value, or a pattern that tells rows apart.
   void setTileSolid(int tile, int value);

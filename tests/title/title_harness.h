@@ -16,13 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "app/lifecycle.h"
 #include "assets/assets.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
+#include "platform/process.h"
 #include "support/recording_machine.h"  // holdKey
 #include "support/run_program.h"
+#include "title/intro_tiles.h"
 #include "title/title_sequence.h"
 
 namespace velmora::testing {
@@ -78,8 +81,9 @@ class TitleMachine final : public Machine {
   std::function<void(TitleMachine&)> onWait, onPoll, onPresent;
 };
 
-// Start-up's share of the title: the buffers, the keyboard, titleDone clear,
-// and a working directory holding an "intro.tdx" whose tile t is all t + 1.
+// Start-up's share of the title: the buffers, the keyboard, the fatal exit's
+// shut-down, titleDone clear, and a working directory holding an "intro.tdx"
+// whose tile t is all t + 1.
 class TitleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,6 +96,7 @@ class TitleTest : public ::testing::Test {
     setDrawTarget(VSCREEN);
     restoreKeyboard();
     installKeyboard();
+    setShutDownHandler(shutDown);  // as start-up registers it, for a fatal exit
     titleDone = 0;
     std::string tiles;
     for (int tile = 0; tile < introTileCount; ++tile) tiles.append(256, static_cast<char>(tile + 1));

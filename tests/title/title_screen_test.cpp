@@ -1,5 +1,7 @@
 // The title screen: its panel format, the band tiles it loads, the pulse of
 // its twelve lines and the rule that Enter waits for the line to fade out.
+#include "title/title_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include "assets/assets.h"
 #include "platform/frame_buffers.h"
 #include "platform/process.h"
+#include "title/intro_tiles.h"
+#include "title/run_length_image.h"
 #include "title/title_sequence.h"
 #include "title_harness.h"
 #include "world/map.h"

@@ -1,5 +1,6 @@
 // The title cycle as a whole and its two scrolled pages: which keys each
 // stage looks at, and how long each stage runs.
+
 #include "title/title_sequence.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "platform/frame_buffers.h"
 #include "title/fire.h"
 #include "title/lettering.h"
+#include "title/scrolls.h"
+#include "title/title_screen.h"
 #include "title_harness.h"
 
 namespace velmora {

@@ -107,9 +107,11 @@ TEST_F(Recording, OnlyTheChangedRectangleIsWrittenUnlessThePaletteChanged) {
 }
 
 TEST_F(Recording, FramesTooShortForViewersAreDroppedWithoutLosingTime) {
-  // A new picture at every 70 Hz refresh for two seconds.
+  // A new picture at every 70 Hz refresh for two seconds, each lighting one
+  // more pixel in a colour far from the black around it.
+  constexpr std::uint8_t lit = 200;
   for (std::int64_t refresh = 0; refresh < 140; ++refresh) {
-    frame[refresh] = 1;
+    frame[refresh] = lit;
     writer.addFrame(frame, dac, refreshStartUs(refresh));
   }
   const auto shown = finish(refreshStartUs(140));
@@ -119,7 +121,8 @@ TEST_F(Recording, FramesTooShortForViewersAreDroppedWithoutLosingTime) {
     total += one.delayCs;
   }
   EXPECT_NEAR(total, 200, 1);
-  EXPECT_EQ(shown.back().canvas[139 * 3], dacTo8Bit(1 / 4)) << "the last picture is shown";
+  EXPECT_EQ(shown.back().canvas[139 * 3], dacTo8Bit(lit / 4)) << "the last picture is shown";
+  EXPECT_EQ(shown.back().canvas[140 * 3], 0) << "and nothing after it";
   EXPECT_GT(shown.size(), 60u);
 }
 

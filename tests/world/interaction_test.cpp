@@ -1,10 +1,11 @@
 // Space on the map: pick-ups, messages, chests.
+#include "world/interaction.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ui/text.h"
-#include "world/exploration.h"
 #include "world/world_fixture.h"
 
 namespace velmora {

@@ -1,5 +1,7 @@
 // Steps of the hero: frame counts, where the hero image stands, the walk
 // frames, blocking; and the exploration loop's choice of direction.
+#include "world/movement.h"
+
 #include <gtest/gtest.h>
 
 #include "world/exploration.h"

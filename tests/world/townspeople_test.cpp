@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "world/exploration.h"
 #include "world/map_drawing.h"
+#include "world/movement.h"
 #include "world/world_fixture.h"
 
 namespace velmora {
@@ -22,8 +22,8 @@ class Townspeople : public testing::WorldTest {
   void advance(int number, int times) {
     for (int i = 0; i < times; ++i) advanceTownsperson(number);
   }
-  void loadWith(const testing::TownspersonSpec& spec) {
-    map.addTownsperson(spec);
+  void loadWith(const testing::TownspersonFixture& townsperson) {
+    map.addTownsperson(townsperson);
     load(map);
   }
   testing::MapFile map;
@@ -143,9 +143,9 @@ TEST_F(Townspeople, StationaryStaysButWalksOnTheSpot) {
 }
 
 TEST_F(Townspeople, ALoadedStepCounterOfFiveDecidesElevenAdvancesLater) {
-  testing::TownspersonSpec spec{1, 30, 20, "Hi"};
-  spec.stepCounter = 5;
-  loadWith(spec);
+  testing::TownspersonFixture townsperson{1, 30, 20, "Hi"};
+  townsperson.stepCounter = 5;
+  loadWith(townsperson);
   standAt(50, 50);
   seedRandom(testing::seedForChoice(0));
   advance(1, 11);

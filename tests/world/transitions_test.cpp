@@ -1,7 +1,8 @@
 // Exits between maps, and maps coming back as stored.
+#include "world/transitions.h"
+
 #include <gtest/gtest.h>
 
-#include "world/exploration.h"
 #include "world/world_fixture.h"
 
 namespace velmora {

@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/lifecycle.h"
 #include "game/item_database.h"
 #include "game/item_record.h"
 #include "game/party.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
+#include "platform/process.h"
 #include "platform/random.h"
 #include "support/map_file.h"
 #include "support/recording_machine.h"
@@ -38,11 +40,12 @@ class WorldTest : public ::testing::Test {
     setDrawTarget(VSCREEN);
     restoreKeyboard();
     installKeyboard();
+    setShutDownHandler(shutDown);  // as start-up registers it, for a fatal exit
     std::memset(itemDatabase, 0, sizeof itemDatabase);
     initHeroSprite();
     initParty();
-    viewX = 13;
-    viewY = 8;
+    viewX = startViewX;
+    viewY = startViewY;
     animFrame = 0;
     animSubTick = 0;
     seedRandom(1);

@@ -1,13 +1,14 @@
+#include "world/view.h"
+
 #include <cstdint>
 
 #include "assets/assets.h"
 #include "game/party.h"
 #include "platform/frame_buffers.h"
-#include "world/view.h"
 
 namespace velmora {
 
-std::int16_t viewX = 13, viewY = 8;
+std::int16_t viewX = startViewX, viewY = startViewY;
 std::int16_t stepSize = 1;
 std::int16_t heroX = heroRestX, heroY = heroRestY;
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/program.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/web_machine.h"
@@ -43,5 +44,5 @@ EMSCRIPTEN_KEEPALIVE int velmora_hero_row() { return velmora::heroRow(); }
 
 int main() {
   velmora::files::guardStandardStreams();
-  return webMachine.run();
+  return webMachine.run(velmora::runProgram);
 }

@@ -1,0 +1,12 @@
+// The window's entry: the game in an SDL window, declared without SDL so
+// that app/ never sees it.
+#pragma once
+
+#include "platform/machine.h"
+
+namespace velmora {
+
+// Opens the window, runs the program in it and returns its exit status.
+int runInWindow(ProgramEntry program);
+
+}  // namespace velmora
