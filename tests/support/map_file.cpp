@@ -43,7 +43,7 @@ void MapFile::setExitTable(int exit, const std::string& name, int x, int y) {
 void MapFile::setBlocking(int tile, bool blocking) { data[attributesAt + tile] = blocking ? 1 : 0; }
 
 void MapFile::addTownsperson(const TownspersonFixture& person) {
-  std::uint8_t* record = &data[recordsAt + person.number * 2026];
+  std::uint8_t* record = &data[recordsAt + person.number * townspersonBytes];
   std::memset(record, 0, townspersonBytes);
   std::memcpy(record + f::message, person.message.data(), std::min(person.message.size(), f::messageBytes));
   put16(record + f::column, person.column);
