@@ -92,6 +92,11 @@ constexpr std::size_t stepCounter = 2016;  // 8-bit: 0..15
 constexpr std::size_t appearance = 2017;   // 8-bit: 1 or 2, which of the two looks
 constexpr std::size_t reserved = 2018, reservedBytes = 8;
 
+// Back to back: four 16-bit numbers after the message, then six bytes.
+static_assert(offsetX == message + messageBytes && offsetY == offsetX + 2 && column == offsetY + 2 &&
+              row == column + 2 && walking == row + 2);
+static_assert(stationary == walking + 1 && frame == stationary + 1 && facing == frame + 1 &&
+              stepCounter == facing + 1 && appearance == stepCounter + 1 && reserved == appearance + 1);
 static_assert(reserved + reservedBytes == townspersonBytes);
 
 }  // namespace velmora::townspersonField

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dac_to_rgb.h"
 #include "platform/frame_buffers.h"
 #include "platform/headless_machine.h"
 #include "platform/palette.h"
