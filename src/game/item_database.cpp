@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/lifecycle.h"
+#include "platform/data_directory.h"
 #include "ui/text.h"
 
 namespace velmora {
@@ -11,7 +12,7 @@ namespace velmora {
 std::uint8_t itemDatabase[itemDatabaseBytes];
 
 void loadItemDatabase() {
-  std::FILE* file = std::fopen("items.dat", "rb");
+  std::FILE* file = std::fopen(dataFilePath("items.dat"), "rb");
   if (file == nullptr) fatalExit("Couldn't open file!\n\n");
   // One read; a short file leaves the rest as it was, zero from program load.
   const std::size_t got = std::fread(itemDatabase, 1, itemDatabaseBytes, file);

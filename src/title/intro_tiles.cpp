@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "app/lifecycle.h"
+#include "platform/data_directory.h"
 #include "title/title_sequence.h"
 #include "world/map.h"
 
 namespace velmora {
 
 void loadIntroTiles() {
-  std::FILE* file = std::fopen("intro.tdx", "rb");
+  std::FILE* file = std::fopen(dataFilePath("intro.tdx"), "rb");
   if (file == nullptr) fatalExit("Files are missing!!\n");
   // A short file leaves the rest of the tiles as they were.
   for (int tile = 0; tile < introTileCount; ++tile)

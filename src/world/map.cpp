@@ -5,6 +5,7 @@
 
 #include "app/lifecycle.h"
 #include "assets/assets.h"
+#include "platform/data_directory.h"
 #include "platform/frame_buffers.h"
 #include "platform/palette.h"
 
@@ -56,7 +57,7 @@ char loadedName[exitNameBytes] = "";
 }  // namespace
 
 void loadMap(const char* fileName) {
-  std::FILE* file = isPlainFileName(fileName) ? std::fopen(fileName, "rb") : nullptr;
+  std::FILE* file = isPlainFileName(fileName) ? std::fopen(dataFilePath(fileName), "rb") : nullptr;
   if (file == nullptr) fatalExit("Couldn't open file!\n\n");
   // A short file leaves the rest of every block as it was.
   for (const Block& block : mapBlocks)
