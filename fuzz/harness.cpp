@@ -2,56 +2,49 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "game/reset.h"
 #include "menus/reset.h"
+#include "platform/data_directory.h"
 #include "platform/frame_buffers.h"
 #include "platform/headless_machine.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "title/reset.h"
 #include "ui/reset.h"
+#include "world/map.h"
 #include "world/reset.h"
 
 namespace velmora::fuzz {
 
 namespace {
 
-Bytes readBase(const char* name) {
-  const std::filesystem::path path = std::filesystem::path(VELMORA_FUZZ_BASE) / name;
+Bytes readWhole(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) {
-    std::fprintf(stderr, "fuzz: base file %s is missing\n", path.c_str());
-    std::abort();
-  }
+  if (!file.eof() && bytes.empty()) brokenPromise(path.string() + " cannot be read");
   return bytes;
 }
 
-// The game reads its files from the current directory: every run works in
-// one private folder, made on first use and removed when the process ends.
-char runFolder[] = "/tmp/velmora-fuzz-XXXXXX";
+Bytes readBase(const char* name) {
+  Bytes bytes = readWhole(std::filesystem::path(VELMORA_FUZZ_DATA) / name);
+  if (bytes.empty()) brokenPromise(std::string("base file ") + name + " is missing: build the data first");
+  return bytes;
+}
+
+std::string folder;
 
 void removeRunFolder() {
   std::error_code ignored;
-  std::filesystem::remove_all(runFolder, ignored);
-}
-
-void enterRunFolder() {
-  static bool entered = false;
-  if (entered) return;
-  if (mkdtemp(runFolder) == nullptr || chdir(runFolder) != 0) {
-    std::perror("fuzz: run folder");
-    std::abort();
-  }
-  std::atexit(removeRunFolder);
-  entered = true;
+  if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
 }
 
 // What starting the program anew would give: every subsystem's state as the
@@ -83,19 +76,42 @@ void reclaim(Machine& machine) {
 
 }  // namespace
 
+void brokenPromise(const std::string& what) {
+  std::fprintf(stderr, "fuzz: %s\n", what.c_str());
+  std::abort();
+}
+
 const Bytes& baseMap() {
-  static const Bytes bytes = readBase("map_file/maps.001");
+  static const Bytes bytes = readBase("maps.001");
   return bytes;
 }
 
 const Bytes& baseItems() {
-  static const Bytes bytes = readBase("items/items.dat");
+  static const Bytes bytes = readBase("items.dat");
   return bytes;
 }
 
 const Bytes& baseIntro() {
-  static const Bytes bytes = readBase("intro/intro.tdx");
+  static const Bytes bytes = readBase("intro.tdx");
   return bytes;
+}
+
+const std::vector<NamedFile>& baseMaps() {
+  static const std::vector<NamedFile> maps = [] {
+    std::vector<NamedFile> found;
+    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_FUZZ_DATA)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("maps.", 0) == 0) found.push_back({name, readBase(name.c_str())});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    if (found.empty()) brokenPromise("the build made no map files");
+    return found;
+  }();
+  return maps;
+}
+
+Bytes sourceData(const std::string& relativePath) {
+  return readWhole(std::filesystem::path(VELMORA_FUZZ_SOURCE_DATA) / relativePath);
 }
 
 Bytes laidOver(const Bytes& base, const std::uint8_t* data, std::size_t size) {
@@ -105,14 +121,62 @@ Bytes laidOver(const Bytes& base, const std::uint8_t* data, std::size_t size) {
   return file;
 }
 
-void writeDataFile(const char* name, const Bytes& contents) {
-  enterRunFolder();
-  std::FILE* file = std::fopen(name, "wb");
-  if (file == nullptr || std::fwrite(contents.data(), 1, contents.size(), file) != contents.size()) {
-    std::perror(name);
-    std::abort();
+const std::string& runFolder() {
+  if (folder.empty()) {
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path() / "velmora-fuzz-XXXXXX";
+    std::string pattern = temporary.string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      brokenPromise("no run folder: " + std::string(std::strerror(errno)));
+    folder = pattern;
+    std::atexit(removeRunFolder);
+    setDataDirectory(folder.c_str());
   }
-  std::fclose(file);
+  return folder;
+}
+
+std::string writeRunFile(const std::string& relativePath, const std::uint8_t* data, std::size_t size) {
+  const std::filesystem::path path = std::filesystem::path(runFolder()) / relativePath;
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0)
+    brokenPromise(path.string() + " cannot be written");
+  return path.string();
+}
+
+namespace {
+
+// What each data file in the run folder holds: a build's own file, or bytes
+// of an input.
+struct Written {
+  const Bytes* base = nullptr;
+  Bytes bytes;
+};
+std::map<std::string, Written> written;
+
+}  // namespace
+
+void writeDataFile(const std::string& name, const Bytes& contents) {
+  // Most inputs leave most files as the last one had them.
+  Written& last = written[name];
+  if (last.base == nullptr && !last.bytes.empty() && last.bytes == contents) return;
+  writeRunFile(name, contents.data(), contents.size());
+  last.base = nullptr;
+  last.bytes = contents;
+}
+
+void writeBaseFile(const std::string& name, const Bytes& base) {
+  Written& last = written[name];
+  if (last.base == &base) return;
+  writeRunFile(name, base.data(), base.size());
+  last.base = &base;
+  last.bytes.clear();
+}
+
+void writeMaps(const NamedFile& chosen, const Bytes& bytes) {
+  for (const NamedFile& map : baseMaps())
+    if (&map != &chosen) writeBaseFile(map.name, map.bytes);
+  writeDataFile(chosen.name, bytes);
 }
 
 KeyEvent scancodeAt(std::int64_t refresh, std::uint8_t scancode) {
@@ -136,7 +200,7 @@ std::vector<KeyEvent> heldFromStart(std::initializer_list<std::uint8_t> codes) {
 }
 
 Outcome runGame(std::vector<KeyEvent> events, std::int64_t maxRefreshes, const std::function<void()>& body) {
-  enterRunFolder();
+  runFolder();
   HeadlessOptions options;
   options.events = std::move(events);
   options.maxRefreshes = maxRefreshes;
@@ -157,6 +221,8 @@ Outcome runGame(std::vector<KeyEvent> events, std::int64_t maxRefreshes, const s
   outcome.console = machine.console();
   outcome.textMode = machine.displayMode() == DisplayMode::text;
   outcome.keyboardOwned = keyboardInstalled();
+  outcome.mapFile = currentMapFile();
+  outcome.refreshes = machine.refresh();
   reclaim(machine);
   restoreKeyboard();
   installMachine(nullptr);

@@ -1,7 +1,11 @@
-// What every fuzz target shares: the base files that fuzz bytes are laid over,
-// a fresh game state for every input, and a run of the game on the headless
-// machine that ends however the game ends (returning, a fatal exit, or the
-// machine stopping it after a bounded number of refreshes).
+// What every fuzz target shares: the base files that fuzz bytes are laid over
+// (the data files of this build), one private folder for the files an input
+// becomes, a fresh game state for every input, and a run of the game on the
+// headless machine that ends however the game ends (returning, a fatal exit,
+// or the machine stopping it after a bounded number of refreshes).
+//
+// Nothing here changes the process's directory: the game opens its data files
+// in the run folder through setDataDirectory, the tools get full paths.
 #pragma once
 
 #include <cstddef>
@@ -16,17 +20,39 @@ namespace velmora::fuzz {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Real files from our data, checked in with the seed corpora.
-const Bytes& baseMap();
+// The data files this build compiled from data/.
+const Bytes& baseMap();  // "maps.001"
 const Bytes& baseItems();
 const Bytes& baseIntro();
+// Every map file of the build, by name, in name order.
+struct NamedFile {
+  std::string name;
+  Bytes bytes;
+};
+const std::vector<NamedFile>& baseMaps();
+
+// A source file of the repository's data/ folder, e.g. "items.csv".
+Bytes sourceData(const std::string& relativePath);
 
 // The base with the input written over its start; an input longer than the
 // base makes a file longer than its format.
 Bytes laidOver(const Bytes& base, const std::uint8_t* data, std::size_t size);
 
-// Writes a data file into the run's folder, the current directory of the game.
-void writeDataFile(const char* name, const Bytes& contents);
+// The folder of this process's files, made on first use and removed at exit.
+const std::string& runFolder();
+
+// Writes a data file into the run folder, where the game opens it; a file
+// already holding these bytes is left alone.
+void writeDataFile(const std::string& name, const Bytes& contents);
+// The same for one of the base files above, without comparing its bytes.
+void writeBaseFile(const std::string& name, const Bytes& base);
+
+// Every map file of the build into the run folder, the chosen one with the
+// input's bytes instead.
+void writeMaps(const NamedFile& chosen, const Bytes& bytes);
+
+// Writes bytes to a path inside the run folder and gives back the full path.
+std::string writeRunFile(const std::string& relativePath, const std::uint8_t* data, std::size_t size);
 
 // A key press or release delivered as raw scancode bytes at a refresh.
 KeyEvent scancodeAt(std::int64_t refresh, std::uint8_t scancode);
@@ -41,10 +67,16 @@ struct Outcome {
   std::string console;
   bool textMode = false;       // the display after the run
   bool keyboardOwned = false;  // the game's handler still installed
+  std::string mapFile;         // the map file loaded last
+  std::int64_t refreshes = 0;  // how many the run took
 };
 
 // Resets every subsystem, runs body on a fresh headless machine with these key
 // events, and gives back every buffer afterwards.
 Outcome runGame(std::vector<KeyEvent> events, std::int64_t maxRefreshes, const std::function<void()>& body);
+
+// A broken promise of the code under test: prints it and aborts, which
+// libFuzzer keeps as a finding and the replay test as a crash.
+[[noreturn]] void brokenPromise(const std::string& what);
 
 }  // namespace velmora::fuzz
