@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <sanitizer/asan_interface.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,74 @@ void removeRunFolder() {
   std::error_code ignored;
   if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
 }
+
+// The headless machine with memory that outlives a run: the game's buffers,
+// half a megabyte at every start-up, come back from a pool instead of fresh
+// pages. A released block stays poisoned until it is handed out again, so a
+// use after release is still caught.
+class PooledMachine final : public Machine {
+ public:
+  explicit PooledMachine(HeadlessMachine& inner) : inner(inner) {}
+  ~PooledMachine() override {
+    for (Block& block : pool().blocks) giveBack(block);
+  }
+
+  void setDisplayMode(DisplayMode mode) override { inner.setDisplayMode(mode); }
+  void waitForRefresh() override { inner.waitForRefresh(); }
+  void pause(std::uint32_t milliseconds) override { inner.pause(milliseconds); }
+  void keyPolled() override { inner.keyPolled(); }
+  void framePresented() override { inner.framePresented(); }
+  void displayTouched() override { inner.displayTouched(); }
+  std::int64_t calendarSeconds() override { return inner.calendarSeconds(); }
+  void consoleWrite(const char* text, std::size_t length) override { inner.consoleWrite(text, length); }
+
+  void* allocate(std::size_t bytes) override {
+    for (Block& block : pool().blocks)
+      if (!block.used && block.bytes == bytes) {
+        block.used = true;
+        ASAN_UNPOISON_MEMORY_REGION(block.memory, bytes);
+        return block.memory;
+      }
+    void* memory = std::malloc(bytes == 0 ? 1 : bytes);
+    if (memory != nullptr) pool().blocks.push_back({memory, bytes, true});
+    return memory;
+  }
+
+  void release(void* memory) override {
+    for (Block& block : pool().blocks)
+      if (block.memory == memory && block.used) {
+        giveBack(block);
+        return;
+      }
+    brokenPromise("the game released memory it was not given");
+  }
+
+ private:
+  struct Block {
+    void* memory;
+    std::size_t bytes;
+    bool used;
+  };
+  static void giveBack(Block& block) {
+    block.used = false;
+    ASAN_POISON_MEMORY_REGION(block.memory, block.bytes);
+  }
+  // Freed when the process ends, so that the leak check sees none of it.
+  struct Pool {
+    std::vector<Block> blocks;
+    ~Pool() {
+      for (Block& block : blocks) {
+        ASAN_UNPOISON_MEMORY_REGION(block.memory, block.bytes);
+        std::free(block.memory);
+      }
+    }
+  };
+  static Pool& pool() {
+    static Pool blocks;
+    return blocks;
+  }
+  HeadlessMachine& inner;
+};
 
 // What starting the program anew would give: every subsystem's state as the
 // program loads, and the platform's clocks and tables.
@@ -206,9 +275,10 @@ Outcome runGame(std::vector<KeyEvent> events, std::int64_t maxRefreshes, const s
   options.maxRefreshes = maxRefreshes;
   options.keyRepeat = false;
   options.echoConsole = false;
-  HeadlessMachine machine(std::move(options));
+  HeadlessMachine headless(std::move(options));
   std::string error;
-  machine.open(error);
+  headless.open(error);
+  PooledMachine machine(headless);
   installMachine(&machine);
   resetEverything();
   Outcome outcome;
@@ -218,11 +288,11 @@ Outcome runGame(std::vector<KeyEvent> events, std::int64_t maxRefreshes, const s
     outcome.end = ended.status == stoppedStatus ? End::stopped : End::fatal;
     outcome.status = ended.status;
   }
-  outcome.console = machine.console();
-  outcome.textMode = machine.displayMode() == DisplayMode::text;
+  outcome.console = headless.console();
+  outcome.textMode = headless.displayMode() == DisplayMode::text;
   outcome.keyboardOwned = keyboardInstalled();
   outcome.mapFile = currentMapFile();
-  outcome.refreshes = machine.refresh();
+  outcome.refreshes = headless.refresh();
   reclaim(machine);
   restoreKeyboard();
   installMachine(nullptr);

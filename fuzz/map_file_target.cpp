@@ -48,7 +48,7 @@ void playMap(const char* name) {
   // Steps at Left Shift's pace, then enough idle frames for the townspeople
   // to decide and take a step.
   stepSize = 2;
-  lookAround(12);
+  lookAround(6);
   for (int exit = 1; exit < exitCount; ++exit) {
     const int column = readInt16(exitDestX + exit * 2), row = readInt16(exitDestY + exit * 2);
     if (!insideGrid(column, row)) continue;
