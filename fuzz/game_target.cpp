@@ -64,13 +64,15 @@ std::vector<KeyEvent> readKeyStream(Reader& input) {
   return events;
 }
 
-void readPatches(Reader& input, Bytes& map, Bytes& items) {
+void readPatches(Reader& input, std::size_t mapBytes, Patches& map, Patches& items) {
   while (input.left() > 0) {
-    Bytes& file = input.byte() % 2 == 0 ? map : items;
-    std::size_t offset = input.number(3) % file.size();
+    const bool toMap = input.byte() % 2 == 0;
+    Patches& patches = toMap ? map : items;
+    const std::size_t size = toMap ? mapBytes : baseItems().size();
+    std::size_t offset = input.number(3) % size;
     for (int length = input.byte(); length > 0 && input.left() > 0; --length, ++offset) {
       const std::uint8_t value = input.byte();
-      if (offset < file.size()) file[offset] = value;
+      if (offset < size) patches.set(offset, value);
     }
   }
 }
@@ -137,10 +139,12 @@ Outcome runWholeGame(const std::uint8_t* data, std::size_t size) {
   const NamedFile& chosen = maps[input.byte() % maps.size()];
   const int placeChoice = input.byte();
   std::vector<KeyEvent> events = readKeyStream(input);
-  Bytes map = chosen.bytes, items = baseItems();
-  readPatches(input, map, items);
-  writeDataFile("items.dat", items);
-  writeMaps(chosen, map);
+  Patches map, items;
+  readPatches(input, chosen.bytes.size(), map, items);
+  map.settle();
+  items.settle();
+  writePatchedFile("items.dat", baseItems(), items, baseItems().size());
+  writeMaps(chosen, map, chosen.bytes.size());
   const std::vector<int>& places = placesOn(chosen);
   if (placeChoice == 0 || places.empty()) {
     // The game's own start, whatever map was chosen to patch.

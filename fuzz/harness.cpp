@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <fcntl.h>
 #include <sanitizer/asan_interface.h>
 #include <unistd.h>
 
@@ -215,37 +216,100 @@ std::string writeRunFile(const std::string& relativePath, const std::uint8_t* da
 
 namespace {
 
-// What each data file in the run folder holds: a build's own file, or bytes
-// of an input.
-struct Written {
+// What each data file in the run folder holds: a base with some bytes
+// changed and a length, or other bytes.
+struct OnDisk {
+  bool known = false;
   const Bytes* base = nullptr;
-  Bytes bytes;
+  Patches patches;
+  std::size_t length = 0;
+  Bytes other;
 };
-std::map<std::string, Written> written;
+std::map<std::string, OnDisk> onDisk;
+
+std::uint8_t patchedByte(const Bytes& base, const Patches& patches, std::size_t at) {
+  if (const std::uint8_t* patch = patches.find(at)) return *patch;
+  return at < base.size() ? base[at] : 0;
+}
+
+// Writes only the bytes that differ from what the file holds, in runs.
+void rewriteChanged(const std::string& name, const Bytes& base, const OnDisk& was, const Patches& patches) {
+  std::vector<std::size_t> changed;
+  for (const auto& [at, value] : was.patches)
+    if (patchedByte(base, patches, at) != value) changed.push_back(at);
+  for (const auto& [at, value] : patches)
+    if (patchedByte(base, was.patches, at) != value) changed.push_back(at);
+  if (changed.empty()) return;
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  const std::string path = runFolder() + "/" + name;
+  const int file = ::open(path.c_str(), O_WRONLY);
+  if (file < 0) brokenPromise(path + " cannot be opened");
+  Bytes run;
+  for (std::size_t first = 0; first < changed.size();) {
+    std::size_t last = first;
+    while (last + 1 < changed.size() && changed[last + 1] == changed[last] + 1) ++last;
+    run.clear();
+    for (std::size_t i = first; i <= last; ++i) run.push_back(patchedByte(base, patches, changed[i]));
+    if (::pwrite(file, run.data(), run.size(), static_cast<off_t>(changed[first])) !=
+        static_cast<ssize_t>(run.size()))
+      brokenPromise(path + " cannot be written");
+    first = last + 1;
+  }
+  if (::close(file) != 0) brokenPromise(path + " cannot be written");
+}
 
 }  // namespace
 
+void Patches::settle() {
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The last of each run of one offset wins.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) continue;
+    entries[kept++] = entries[i];
+  }
+  entries.resize(kept);
+}
+
+const std::uint8_t* Patches::find(std::size_t at) const {
+  const auto found =
+      std::lower_bound(entries.begin(), entries.end(), at,
+                       [](const auto& entry, std::size_t offset) { return entry.first < offset; });
+  return found != entries.end() && found->first == at ? &found->second : nullptr;
+}
+
 void writeDataFile(const std::string& name, const Bytes& contents) {
-  // Most inputs leave most files as the last one had them.
-  Written& last = written[name];
-  if (last.base == nullptr && !last.bytes.empty() && last.bytes == contents) return;
+  OnDisk& disk = onDisk[name];
+  if (disk.known && disk.base == nullptr && disk.other == contents) return;
   writeRunFile(name, contents.data(), contents.size());
-  last.base = nullptr;
-  last.bytes = contents;
+  disk = OnDisk{true, nullptr, {}, contents.size(), contents};
+}
+
+void writePatchedFile(const std::string& name, const Bytes& base, const Patches& patches,
+                      std::size_t length) {
+  OnDisk& disk = onDisk[name];
+  if (disk.known && disk.base == &base && disk.length == length) {
+    rewriteChanged(name, base, disk, patches);
+    disk.patches = patches;
+    return;
+  }
+  Bytes file = base;
+  file.resize(length);
+  for (const auto& [at, value] : patches) file[at] = value;
+  writeRunFile(name, file.data(), file.size());
+  disk = OnDisk{true, &base, patches, length, {}};
 }
 
 void writeBaseFile(const std::string& name, const Bytes& base) {
-  Written& last = written[name];
-  if (last.base == &base) return;
-  writeRunFile(name, base.data(), base.size());
-  last.base = &base;
-  last.bytes.clear();
+  writePatchedFile(name, base, {}, base.size());
 }
 
-void writeMaps(const NamedFile& chosen, const Bytes& bytes) {
+void writeMaps(const NamedFile& chosen, const Patches& patches, std::size_t length) {
   for (const NamedFile& map : baseMaps())
     if (&map != &chosen) writeBaseFile(map.name, map.bytes);
-  writeDataFile(chosen.name, bytes);
+  writePatchedFile(chosen.name, chosen.bytes, patches, length);
 }
 
 KeyEvent scancodeAt(std::int64_t refresh, std::uint8_t scancode) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/key_script.h"
@@ -44,12 +45,31 @@ const std::string& runFolder();
 // Writes a data file into the run folder, where the game opens it; a file
 // already holding these bytes is left alone.
 void writeDataFile(const std::string& name, const Bytes& contents);
-// The same for one of the base files above, without comparing its bytes.
+
+// Bytes at offsets: what an input changes in a base file. Kept in one vector,
+// so that an input allocates as much as it frees and libFuzzer's leak check
+// has no reason to run it again.
+class Patches {
+ public:
+  void set(std::size_t at, std::uint8_t value) { entries.emplace_back(at, value); }
+  // Sorted by offset, the last value set at an offset kept.
+  void settle();
+  const std::uint8_t* find(std::size_t at) const;
+  bool empty() const { return entries.empty(); }
+  auto begin() const { return entries.begin(); }
+  auto end() const { return entries.end(); }
+
+ private:
+  std::vector<std::pair<std::size_t, std::uint8_t>> entries;
+};
+// A base file of length bytes (cut, or zero past its end) with the patches,
+// all below length. A file already of that base and length gets only the bytes
+// that differ written, so most inputs cost a few bytes, not half a megabyte.
+void writePatchedFile(const std::string& name, const Bytes& base, const Patches& patches, std::size_t length);
 void writeBaseFile(const std::string& name, const Bytes& base);
 
-// Every map file of the build into the run folder, the chosen one with the
-// input's bytes instead.
-void writeMaps(const NamedFile& chosen, const Bytes& bytes);
+// Every map file of the build into the run folder, the chosen one patched.
+void writeMaps(const NamedFile& chosen, const Patches& patches, std::size_t length);
 
 // Writes bytes to a path inside the run folder and gives back the full path.
 std::string writeRunFile(const std::string& relativePath, const std::uint8_t* data, std::size_t size);

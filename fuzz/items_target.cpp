@@ -87,11 +87,10 @@ Outcome runItems(const std::uint8_t* data, std::size_t size) {
   size -= headerBytes;
   const int record = (header[0] | header[1] << 8) % itemRecordCount;
   const int screen = header[2] % screenCount, hero = header[2] / screenCount % 2;
-  Bytes items = baseItems();
   const std::size_t at = static_cast<std::size_t>(record) * itemRecordBytes;
-  if (at + size > items.size()) items.resize(at + size);
-  if (size > 0) std::memcpy(items.data() + at, data, size);
-  writeDataFile("items.dat", items);
+  Patches patches;
+  for (std::size_t i = 0; i < size; ++i) patches.set(at + i, data[i]);
+  writePatchedFile("items.dat", baseItems(), patches, std::max(baseItems().size(), at + size));
   writeBaseFile("maps.001", baseMap());
   std::vector<std::uint8_t> keys = {key::leftShift, key::space};
   const std::uint8_t choices[] = {key::esc, key::down, key::up, key::enter};

@@ -48,7 +48,7 @@ void playMap(const char* name) {
   // Steps at Left Shift's pace, then enough idle frames for the townspeople
   // to decide and take a step.
   stepSize = 2;
-  lookAround(6);
+  lookAround(3);
   for (int exit = 1; exit < exitCount; ++exit) {
     const int column = readInt16(exitDestX + exit * 2), row = readInt16(exitDestY + exit * 2);
     if (!insideGrid(column, row)) continue;
@@ -72,25 +72,26 @@ void playMap(const char* name) {
 Outcome runMapFile(const std::uint8_t* data, std::size_t size) {
   const auto& maps = baseMaps();
   const NamedFile& chosen = maps[size > 0 ? data[0] % maps.size() : 0];
-  Bytes file = chosen.bytes;
   std::size_t at = 1;
   auto byte = [&] { return at < size ? data[at++] : std::uint8_t{0}; };
   std::size_t length = byte();
   length |= static_cast<std::size_t>(byte()) << 8;
   length |= static_cast<std::size_t>(byte()) << 16;
-  if (length != 0) file.resize(std::min(length, mapFileBytes + 1024));
-  while (at < size && !file.empty()) {
+  length = length == 0 ? chosen.bytes.size() : std::min(length, mapFileBytes + 1024);
+  Patches patches;
+  while (at < size) {
     std::size_t offset = byte();
     offset |= static_cast<std::size_t>(byte()) << 8;
     offset |= static_cast<std::size_t>(byte()) << 16;
-    offset %= file.size();
+    offset %= length;
     for (int count = byte(); count > 0 && at < size; --count, ++offset) {
       const std::uint8_t value = byte();
-      if (offset < file.size()) file[offset] = value;
+      if (offset < length) patches.set(offset, value);
     }
   }
+  patches.settle();
   writeBaseFile("items.dat", baseItems());
-  writeMaps(chosen, file);
+  writeMaps(chosen, patches, length);
   // Space passes every text box, Left Shift types it fast, Esc leaves every
   // shop at once.
   return runGame(heldFromStart({key::space, key::esc, key::leftShift}), refreshBudget,
