@@ -28,8 +28,10 @@ namespace velmora::fuzz {
 
 namespace {
 
-// Start-up alone takes 36 refreshes; a step 16, or 8 with Left Shift.
-constexpr std::int64_t refreshBudget = 160;
+// Frames are what a run's time goes into: a step draws 16, or 8 with Left
+// Shift, a message box one a letter, and passing an exit 2 (its fade takes 64
+// refreshes, but draws nothing). Start-up waits 36 refreshes.
+constexpr Budget budget{400, 60};
 
 // Where the layers lie in a map file.
 constexpr std::size_t groundAtByte = 65536, itemAtByte = groundAtByte + 2 * mapCells,
@@ -148,7 +150,7 @@ Outcome runWholeGame(const std::uint8_t* data, std::size_t size) {
   const std::vector<int>& places = placesOn(chosen);
   if (placeChoice == 0 || places.empty()) {
     // The game's own start, whatever map was chosen to patch.
-    return runGame(std::move(events), refreshBudget, [] {
+    return runGame(std::move(events), budget, [] {
       startUp();
       runExploration();
       shutDown();
@@ -160,7 +162,7 @@ Outcome runWholeGame(const std::uint8_t* data, std::size_t size) {
   const int side = (placeChoice - 1) % 4;
   const Cell beside = cellInFacing(cell / mapRows, cell % mapRows, behind[side]);
   const std::uint8_t facing = static_cast<std::uint8_t>(side * 2);
-  return runGame(std::move(events), refreshBudget, [&] {
+  return runGame(std::move(events), budget, [&] {
     startUp();
     party[firstHero].facing = facing;
     exploreFrom(chosen.name.c_str(), beside.column, beside.row);

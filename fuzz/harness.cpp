@@ -30,9 +30,14 @@ namespace velmora::fuzz {
 namespace {
 
 Bytes readWhole(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file.eof() && bytes.empty()) brokenPromise(path.string() + " cannot be read");
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  std::FILE* file = error ? nullptr : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {};
+  Bytes bytes(size);
+  const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  std::fclose(file);
+  if (!whole) brokenPromise(path.string() + " cannot be read");
   return bytes;
 }
 
@@ -55,7 +60,7 @@ void removeRunFolder() {
 // use after release is still caught.
 class PooledMachine final : public Machine {
  public:
-  explicit PooledMachine(HeadlessMachine& inner) : inner(inner) {}
+  PooledMachine(HeadlessMachine& inner, std::int64_t maxFrames) : inner(inner), framesLeft(maxFrames) {}
   ~PooledMachine() override {
     for (Block& block : pool().blocks) giveBack(block);
   }
@@ -64,7 +69,12 @@ class PooledMachine final : public Machine {
   void waitForRefresh() override { inner.waitForRefresh(); }
   void pause(std::uint32_t milliseconds) override { inner.pause(milliseconds); }
   void keyPolled() override { inner.keyPolled(); }
-  void framePresented() override { inner.framePresented(); }
+  // A whole-frame presentation past the budget ends the run the way the
+  // machine's own refresh limit does.
+  void framePresented() override {
+    inner.framePresented();
+    if (--framesLeft < 0) endProcess(stoppedStatus);
+  }
   void displayTouched() override { inner.displayTouched(); }
   std::int64_t calendarSeconds() override { return inner.calendarSeconds(); }
   void consoleWrite(const char* text, std::size_t length) override { inner.consoleWrite(text, length); }
@@ -115,6 +125,7 @@ class PooledMachine final : public Machine {
     return blocks;
   }
   HeadlessMachine& inner;
+  std::int64_t framesLeft;
 };
 
 // What starting the program anew would give: every subsystem's state as the
@@ -233,18 +244,23 @@ std::uint8_t patchedByte(const Bytes& base, const Patches& patches, std::size_t 
 }
 
 // Writes only the bytes that differ from what the file holds, in runs.
-void rewriteChanged(const std::string& name, const Bytes& base, const OnDisk& was, const Patches& patches) {
+// A file that grows gets its new tail written whole; one that shrinks is cut.
+bool rewriteChanged(const std::string& name, const Bytes& base, const OnDisk& was, const Patches& patches,
+                    std::size_t length) {
+  const std::size_t kept = std::min(length, was.length);
   std::vector<std::size_t> changed;
   for (const auto& [at, value] : was.patches)
-    if (patchedByte(base, patches, at) != value) changed.push_back(at);
+    if (at < kept && patchedByte(base, patches, at) != value) changed.push_back(at);
   for (const auto& [at, value] : patches)
-    if (patchedByte(base, was.patches, at) != value) changed.push_back(at);
-  if (changed.empty()) return;
+    if (at < kept && patchedByte(base, was.patches, at) != value) changed.push_back(at);
+  if (changed.empty() && length == was.length) return false;
   std::sort(changed.begin(), changed.end());
   changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
   const std::string path = runFolder() + "/" + name;
   const int file = ::open(path.c_str(), O_WRONLY);
   if (file < 0) brokenPromise(path + " cannot be opened");
+  if (length != was.length && ::ftruncate(file, static_cast<off_t>(length)) != 0)
+    brokenPromise(path + " cannot be cut");
   Bytes run;
   for (std::size_t first = 0; first < changed.size();) {
     std::size_t last = first;
@@ -256,7 +272,30 @@ void rewriteChanged(const std::string& name, const Bytes& base, const OnDisk& wa
       brokenPromise(path + " cannot be written");
     first = last + 1;
   }
+  if (length > kept) {
+    Bytes tail(length - kept, 0);
+    if (kept < base.size())
+      std::memcpy(tail.data(), base.data() + kept, std::min(base.size(), length) - kept);
+    for (const auto& [at, value] : patches)
+      if (at >= kept) tail[at - kept] = value;
+    if (::pwrite(file, tail.data(), tail.size(), static_cast<off_t>(kept)) !=
+        static_cast<ssize_t>(tail.size()))
+      brokenPromise(path + " cannot be written");
+  }
   if (::close(file) != 0) brokenPromise(path + " cannot be written");
+  return true;
+}
+
+bool verifying = false;
+
+// What the file should hold, read back and compared.
+void verify(const std::string& name, const Bytes& base, const Patches& patches, std::size_t length) {
+  if (!verifying) return;
+  Bytes expected = base;
+  expected.resize(length);
+  for (const auto& [at, value] : patches) expected[at] = value;
+  if (readWhole(std::filesystem::path(runFolder()) / name) != expected)
+    brokenPromise(name + " in the run folder is not what the input makes of it");
 }
 
 }  // namespace
@@ -280,6 +319,8 @@ const std::uint8_t* Patches::find(std::size_t at) const {
   return found != entries.end() && found->first == at ? &found->second : nullptr;
 }
 
+void verifyDataFiles(bool on) { verifying = on; }
+
 void writeDataFile(const std::string& name, const Bytes& contents) {
   OnDisk& disk = onDisk[name];
   if (disk.known && disk.base == nullptr && disk.other == contents) return;
@@ -290,9 +331,11 @@ void writeDataFile(const std::string& name, const Bytes& contents) {
 void writePatchedFile(const std::string& name, const Bytes& base, const Patches& patches,
                       std::size_t length) {
   OnDisk& disk = onDisk[name];
-  if (disk.known && disk.base == &base && disk.length == length) {
-    rewriteChanged(name, base, disk, patches);
+  if (disk.known && disk.base == &base) {
+    const bool written = rewriteChanged(name, base, disk, patches, length);
     disk.patches = patches;
+    disk.length = length;
+    if (written) verify(name, base, patches, length);
     return;
   }
   Bytes file = base;
@@ -332,17 +375,17 @@ std::vector<KeyEvent> heldFromStart(std::initializer_list<std::uint8_t> codes) {
   return events;
 }
 
-Outcome runGame(std::vector<KeyEvent> events, std::int64_t maxRefreshes, const std::function<void()>& body) {
+Outcome runGame(std::vector<KeyEvent> events, Budget budget, const std::function<void()>& body) {
   runFolder();
   HeadlessOptions options;
   options.events = std::move(events);
-  options.maxRefreshes = maxRefreshes;
+  options.maxRefreshes = budget.refreshes;
   options.keyRepeat = false;
   options.echoConsole = false;
   HeadlessMachine headless(std::move(options));
   std::string error;
   headless.open(error);
-  PooledMachine machine(headless);
+  PooledMachine machine(headless, budget.frames);
   installMachine(&machine);
   resetEverything();
   Outcome outcome;

@@ -68,6 +68,10 @@ class Patches {
 void writePatchedFile(const std::string& name, const Bytes& base, const Patches& patches, std::size_t length);
 void writeBaseFile(const std::string& name, const Bytes& base);
 
+// From now on every patched file is read back after it is written and must
+// hold what its input makes of it (the replay test does this).
+void verifyDataFiles(bool on);
+
 // Every map file of the build into the run folder, the chosen one patched.
 void writeMaps(const NamedFile& chosen, const Patches& patches, std::size_t length);
 
@@ -91,9 +95,17 @@ struct Outcome {
   std::int64_t refreshes = 0;  // how many the run took
 };
 
+// How long a run may go: refreshes (fades and pauses pass many cheaply), and
+// whole frames presented (what the time of a run goes into).
+struct Budget {
+  std::int64_t refreshes;
+  std::int64_t frames;
+};
+
 // Resets every subsystem, runs body on a fresh headless machine with these key
-// events, and gives back every buffer afterwards.
-Outcome runGame(std::vector<KeyEvent> events, std::int64_t maxRefreshes, const std::function<void()>& body);
+// events, and gives back every buffer afterwards. A run past its budget ends
+// as stopped.
+Outcome runGame(std::vector<KeyEvent> events, Budget budget, const std::function<void()>& body);
 
 // A broken promise of the code under test: prints it and aborts, which
 // libFuzzer keeps as a finding and the replay test as a crash.

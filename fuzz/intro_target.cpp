@@ -20,7 +20,7 @@ namespace velmora::fuzz {
 
 namespace {
 
-constexpr std::int64_t refreshBudget = 42;  // start-up takes 36
+constexpr Budget budget{42, 8};  // start-up takes 36 refreshes
 constexpr int bandTop = 100, bandWidth = 320;
 
 void checkBand(const Bytes& file) {
@@ -61,7 +61,7 @@ Outcome runIntro(const std::uint8_t* data, std::size_t size) {
   if (cut) file.resize(size);
   writeBaseFile("items.dat", baseItems());
   writeDataFile("intro.tdx", file);
-  return runGame(heldFromStart({key::enter}), refreshBudget, [&] { showTitleScreen(file); });
+  return runGame(heldFromStart({key::enter}), budget, [&] { showTitleScreen(file); });
 }
 
 }  // namespace velmora::fuzz

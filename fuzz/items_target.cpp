@@ -29,7 +29,7 @@ namespace velmora::fuzz {
 
 namespace {
 
-constexpr std::int64_t refreshBudget = 160;
+constexpr Budget budget{400, 80};
 constexpr int screenCount = 5;
 constexpr std::uint8_t closedChest = 180;
 
@@ -101,7 +101,7 @@ Outcome runItems(const std::uint8_t* data, std::size_t size) {
     auto held = heldFromStart({code});
     events.insert(events.end(), held.begin(), held.end());
   }
-  return runGame(std::move(events), refreshBudget, [&] { meet(record, screen, hero); });
+  return runGame(std::move(events), budget, [&] { meet(record, screen, hero); });
 }
 
 }  // namespace velmora::fuzz

@@ -42,6 +42,16 @@ class Keys:
         self.pairs.append((hold, code | 0x80))
         return self
 
+    def down(self, code, wait=0, extended=False):
+        if extended:
+            self.pairs.append((wait, 0xE0))
+            wait = 0
+        self.pairs.append((wait, code))
+        return self
+
+    def up(self, code, wait=0, extended=False):
+        return self.down(code | 0x80, wait, extended)
+
     def bytes(self):
         stream = b"".join(bytes(pair) for pair in self.pairs)
         return struct.pack("<H", len(stream)) + stream
@@ -53,14 +63,13 @@ def patch(file, offset, data):
 
 def game_seeds():
     start = b"\x00\x00"  # maps.001, where the game starts
-    walk = (Keys().press(RIGHT, 40, True, 20).press(DOWN, 5, True, 20).press(SPACE, 5, hold=20)
-            .press(LEFT, 5, True, 20).press(UP, 5, True, 20).press(ESC, 20))
+    walk = (Keys().press(RIGHT, 37, True, 10).press(DOWN, 2, True, 10).press(SPACE, 2, hold=10)
+            .press(LEFT, 2, True, 10).press(UP, 2, True, 10).press(ESC, 4))
     yield "walk-around-the-start", start + walk.bytes()
-    menu = (Keys().press(TAB, 40).press(SPACE, 30, hold=5).press(DOWN, 10, True).press(SPACE, 10)
-            .press(ESC, 20).press(DOWN, 10, True).press(DOWN, 10, True).press(SPACE, 10).press(SPACE, 30)
-            .press(ESC, 30).press(ESC, 30).press(ESC, 30))
+    menu = (Keys().press(TAB, 37).press(SPACE, 12, hold=3).press(DOWN, 6, True).press(SPACE, 6)
+            .press(ESC, 8).press(DOWN, 6, True).press(SPACE, 6).press(ESC, 8).press(ESC, 8))
     yield "party-menu-items-status-equipment", start + menu.bytes()
-    step_right = Keys().press(RIGHT, 40, True, 40).press(ESC, 60)
+    step_right = Keys().press(RIGHT, 37, True, 16).press(ESC, 20)
     outside = struct.pack("<h", 300), struct.pack("<h", -5)
     yield "exit-outside-the-grid", start + step_right.bytes() + patch(0, EXIT_LAYER + cell(24, 15), b"\x01") + \
         patch(0, EXIT_X + 2, outside[0]) + patch(0, EXIT_Y + 2, outside[1])
@@ -69,20 +78,25 @@ def game_seeds():
         patch(0, EXIT_X + 2, edge[0]) + patch(0, EXIT_Y + 2, edge[1]) + patch(0, PALETTE, b"\xff")
     # Townsperson 1 next to the hero, in mid-step, with a message that fills its field.
     record = RECORDS + 2026
-    talk = Keys().press(RIGHT, 40, True, 2).press(SPACE, 5, hold=10).press(ESC, 200)
+    talk = Keys().press(RIGHT, 37, True, 2).press(SPACE, 2, hold=10).press(ESC, 40)
     person = struct.pack("<hhhhBBBBBB", 3, 0, 24, 15, 1, 0, 7, 9, 200, 3)
     yield "townsperson-in-mid-step-out-of-range", start + talk.bytes() + \
         patch(0, EXIT_LAYER - 48000 + cell(24, 15), b"\x01") + patch(0, record + 2004, person) + \
         b"".join(patch(0, record + 250 * i, b"x" * 250) for i in range(8))
-    # Beside the first places of every map, facing them: act, then walk in.
+    # Beside the first places of every map, facing them: act on it, or walk
+    # into it at Left Shift's pace, or open the party menu there.
     arrows = (RIGHT, LEFT, DOWN, UP)
     for number, name in enumerate(MAPS):
-        for place in range(6):
-            side = place % 4
-            choice = 1 + 4 * place + side
-            keys = (Keys().press(SPACE, 38, hold=4).press(SPACE, 20, hold=4).press(arrows[side], 10, True, 20)
-                    .press(SPACE, 30, hold=4).press(ESC, 40))
-            yield f"{name}-place-{place}", bytes([number, choice]) + keys.bytes()
+        for place in range(8):
+            for side in range(4):
+                choice = 1 + 4 * place + side
+                walk = (Keys().down(SHIFT, 36).down(arrows[side], 0, True).up(arrows[side], 10, True)
+                        .press(ESC, 80, hold=4))
+                yield f"{name}-place-{place}-side-{side}-walk-in", bytes([number, choice]) + walk.bytes()
+            act = Keys().press(SPACE, 36, hold=6).press(ESC, 50)
+            yield f"{name}-place-{place}-act", bytes([number, 1 + 4 * place + place % 4]) + act.bytes()
+        menu = Keys().press(TAB, 36, hold=4).press(ESC, 30, hold=4).press(ESC, 10)
+        yield f"{name}-party-menu", bytes([number, 1]) + menu.bytes()
 
 
 def text_seeds():

@@ -1,7 +1,7 @@
 // A map file made from a real one by the input, loaded and played without
 // keys: the hero faces, talks, acts and steps in every direction at the start,
 // the townspeople walk, the hero stands on every exit's destination, and the
-// first exit found in the layer is taken.
+// first exit found in the layer is taken to the map it names.
 //
 // Input: a byte choosing the map of the build, a 24-bit little-endian length
 // (0: the map's own; otherwise the file is cut or zero-padded to it, at most a
@@ -21,7 +21,7 @@ namespace velmora::fuzz {
 
 namespace {
 
-constexpr std::int64_t refreshBudget = 250;
+constexpr Budget budget{1000, 120};
 
 void lookAround(int idleFrames) {
   PartyMember& hero = party[firstHero];
@@ -60,7 +60,7 @@ void playMap(const char* name) {
       if (exitAt(column, row) != 0) {
         placeHero(column, row);
         checkExit();
-        lookAround(0);
+        drawMapFrame(false, 0, 0);
         shutDown();
         return;
       }
@@ -94,7 +94,7 @@ Outcome runMapFile(const std::uint8_t* data, std::size_t size) {
   writeMaps(chosen, patches, length);
   // Space passes every text box, Left Shift types it fast, Esc leaves every
   // shop at once.
-  return runGame(heldFromStart({key::space, key::esc, key::leftShift}), refreshBudget,
+  return runGame(heldFromStart({key::space, key::esc, key::leftShift}), budget,
                  [&] { playMap(chosen.name.c_str()); });
 }
 

@@ -18,8 +18,9 @@ namespace velmora::fuzz {
 
 namespace {
 
-// Enough for the longest text libFuzzer is given (run.sh) to be typed.
-constexpr std::int64_t refreshBudget = 600;
+// Enough for the longest text libFuzzer is given (run.sh) to be typed, a
+// frame a letter.
+constexpr Budget budget{2000, 400};
 
 struct TextInput {
   int x, y;
@@ -63,7 +64,7 @@ Outcome runText(const std::uint8_t* data, std::size_t size) {
   input.text.assign(data, data + size);
   input.text.push_back('\0');
   writeBaseFile("items.dat", baseItems());
-  return runGame(heldFromStart({key::space, key::leftShift}), refreshBudget, [&] { drawEverywhere(input); });
+  return runGame(heldFromStart({key::space, key::leftShift}), budget, [&] { drawEverywhere(input); });
 }
 
 }  // namespace velmora::fuzz

@@ -65,9 +65,10 @@ const mapc::ItemNames& itemNames() {
 // without it. Such tables are left out of the round trip until that is fixed.
 bool hasEdgeBlanks(const std::vector<std::uint8_t>& file) {
   auto blank = [](std::uint8_t c) { return c == ' ' || c == '\t'; };
+  // The CSV carries a whole name but a text without its last byte.
   for (std::size_t record = 0; record < items::recordCount; ++record)
     for (const auto [offset, bytes] : {std::pair{itemField::name, itemField::nameBytes},
-                                       std::pair{itemField::text, itemField::textBytes}}) {
+                                       std::pair{itemField::text, itemField::textBytes - 1}}) {
       const std::uint8_t* field = file.data() + record * items::recordBytes + offset;
       const std::size_t length = std::find(field, field + bytes, 0) - field;
       if (length > 0 && (blank(field[0]) || blank(field[length - 1]))) return true;
@@ -93,7 +94,11 @@ Outcome runTmx(const std::uint8_t* data, std::size_t size) {
 Outcome runTsx(const std::uint8_t* data, std::size_t size) {
   const std::string path = mapFolder() + "/tilesets/fuzz.tsx";
   writeRunFile("tmx/tilesets/fuzz.tsx", data, size);
-  auto map = std::make_unique<mapc::CompiledMap>();
+  // One map for every input: the tileset writes only its tiles and their
+  // attributes, which start each input cleared as in a new map.
+  static const auto map = std::make_unique<mapc::CompiledMap>();
+  map->tileGraphics.fill(0);
+  map->tileAttributes.fill(0);
   try {
     const mapc::TilesetInfo info = mapc::readTileset(path, *map);
     return toolOutcome(false, std::to_string(info.tileCount) + " tiles");

@@ -45,7 +45,10 @@ std::string afterStartUp(const std::string& console) {
   return at == std::string::npos ? console : console.substr(at + last.size());
 }
 
-class FuzzReplay : public ::testing::TestWithParam<Target> {};
+class FuzzReplay : public ::testing::TestWithParam<Target> {
+ protected:
+  static void SetUpTestSuite() { verifyDataFiles(true); }
+};
 
 TEST_P(FuzzReplay, EveryInputEndsCleanlyAndTheSameWayTwice) {
   const Target& target = GetParam();
