@@ -31,7 +31,7 @@ namespace {
 // Frames are what a run's time goes into: a step draws 16, or 8 with Left
 // Shift, a message box one a letter, and passing an exit 2 (its fade takes 64
 // refreshes, but draws nothing). Start-up waits 36 refreshes.
-constexpr Budget budget{400, 60};
+constexpr Budget budget{400, 60, 20000};
 
 // Where the layers lie in a map file.
 constexpr std::size_t groundAtByte = 65536, itemAtByte = groundAtByte + 2 * mapCells,

@@ -60,7 +60,8 @@ void removeRunFolder() {
 // use after release is still caught.
 class PooledMachine final : public Machine {
  public:
-  PooledMachine(HeadlessMachine& inner, std::int64_t maxFrames) : inner(inner), framesLeft(maxFrames) {}
+  PooledMachine(HeadlessMachine& inner, const Budget& budget)
+      : inner(inner), framesLeft(budget.frames), pollsLeft(budget.polls) {}
   ~PooledMachine() override {
     for (Block& block : pool().blocks) giveBack(block);
   }
@@ -68,9 +69,12 @@ class PooledMachine final : public Machine {
   void setDisplayMode(DisplayMode mode) override { inner.setDisplayMode(mode); }
   void waitForRefresh() override { inner.waitForRefresh(); }
   void pause(std::uint32_t milliseconds) override { inner.pause(milliseconds); }
-  void keyPolled() override { inner.keyPolled(); }
-  // A whole-frame presentation past the budget ends the run the way the
-  // machine's own refresh limit does.
+  void keyPolled() override {
+    inner.keyPolled();
+    if (--pollsLeft < 0) endProcess(stoppedStatus);
+  }
+  // A frame or a poll past the budget ends the run the way the machine's own
+  // refresh limit does.
   void framePresented() override {
     inner.framePresented();
     if (--framesLeft < 0) endProcess(stoppedStatus);
@@ -126,6 +130,7 @@ class PooledMachine final : public Machine {
   }
   HeadlessMachine& inner;
   std::int64_t framesLeft;
+  std::int64_t pollsLeft;
 };
 
 // What starting the program anew would give: every subsystem's state as the
@@ -385,7 +390,7 @@ Outcome runGame(std::vector<KeyEvent> events, Budget budget, const std::function
   HeadlessMachine headless(std::move(options));
   std::string error;
   headless.open(error);
-  PooledMachine machine(headless, budget.frames);
+  PooledMachine machine(headless, budget);
   installMachine(&machine);
   resetEverything();
   Outcome outcome;

@@ -95,11 +95,13 @@ struct Outcome {
   std::int64_t refreshes = 0;  // how many the run took
 };
 
-// How long a run may go: refreshes (fades and pauses pass many cheaply), and
-// whole frames presented (what the time of a run goes into).
+// How long a run may go: refreshes (fades and pauses pass many cheaply),
+// whole frames presented (what the time of a run goes into), and key polls (a
+// screen waiting for a key that never comes polls 1,428 times a refresh).
 struct Budget {
   std::int64_t refreshes;
   std::int64_t frames;
+  std::int64_t polls = 30000;
 };
 
 // Resets every subsystem, runs body on a fresh headless machine with these key

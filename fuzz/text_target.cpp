@@ -20,7 +20,7 @@ namespace {
 
 // Enough for the longest text libFuzzer is given (run.sh) to be typed, a
 // frame a letter.
-constexpr Budget budget{2000, 400};
+constexpr Budget budget{2000, 800, 200000};
 
 struct TextInput {
   int x, y;
