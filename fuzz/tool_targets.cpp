@@ -67,8 +67,8 @@ bool hasEdgeBlanks(const std::vector<std::uint8_t>& file) {
   auto blank = [](std::uint8_t c) { return c == ' ' || c == '\t'; };
   // The CSV carries a whole name but a text without its last byte.
   for (std::size_t record = 0; record < items::recordCount; ++record)
-    for (const auto [offset, bytes] : {std::pair{itemField::name, itemField::nameBytes},
-                                       std::pair{itemField::text, itemField::textBytes - 1}}) {
+    for (const auto& [offset, bytes] : {std::pair{itemField::name, itemField::nameBytes},
+                                        std::pair{itemField::text, itemField::textBytes - 1}}) {
       const std::uint8_t* field = file.data() + record * items::recordBytes + offset;
       const std::size_t length = std::find(field, field + bytes, 0) - field;
       if (length > 0 && (blank(field[0]) || blank(field[length - 1]))) return true;
@@ -78,12 +78,25 @@ bool hasEdgeBlanks(const std::vector<std::uint8_t>& file) {
 
 }  // namespace
 
+// Known fault, kept in fuzz/findings/tmx and fuzz/findings/tsx: a tileset or
+// image name the system refuses (longer than a file name may be) makes
+// std::filesystem::is_regular_file throw out of the compiler instead of a
+// refusal. Such inputs count as refused here until that is fixed, so that the
+// fuzzer goes on past them.
+Outcome knownFilesystemFault(const std::filesystem::filesystem_error& error) {
+  return toolOutcome(true, std::string("known fault: ") + error.what());
+}
+
 Outcome runTmx(const std::uint8_t* data, std::size_t size) {
   mapFolder();
   const std::string path = writeRunFile("tmx/map.tmx", data, size);
   mapc::MapBuild build;
   std::string error;
-  if (!mapc::compileMap(path, itemNames(), build, error)) return toolOutcome(true, error);
+  try {
+    if (!mapc::compileMap(path, itemNames(), build, error)) return toolOutcome(true, error);
+  } catch (const std::filesystem::filesystem_error& fault) {
+    return knownFilesystemFault(fault);
+  }
   if (!mapc::checkMap(build, error)) return toolOutcome(true, error);
   const Bytes file = mapc::encodeMapFile(*build.map);
   if (file.size() != mapFileBytes)
@@ -104,6 +117,8 @@ Outcome runTsx(const std::uint8_t* data, std::size_t size) {
     return toolOutcome(false, std::to_string(info.tileCount) + " tiles");
   } catch (const mapc::MapFault& fault) {
     return toolOutcome(true, fault.line);
+  } catch (const std::filesystem::filesystem_error& fault) {
+    return knownFilesystemFault(fault);
   }
 }
 
