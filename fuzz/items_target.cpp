@@ -1,6 +1,13 @@
-// "items.dat", the fuzz bytes laid over the real one: every record 0..255 is
-// carried, listed, described, equipped, used and met on the map, and every
-// shop is visited.
+// "items.dat" with one record chosen and patched by the input, met on one
+// screen: the items page with its description, the equipment page and its
+// candidate list, the stats window and the item's use, a chest on the map, or
+// a shop. Any record of the table can be reached, and the bytes past the
+// record patch the ones after it.
+//
+// Input: a 16-bit little-endian record number (modulo 500), a byte choosing
+// the screen and the hero, a byte of held keys (bit 0 Esc, 1 Down, 2 Up,
+// 3 Enter; Space and Left Shift always, so that every text box passes at
+// once), then the bytes laid over the table from the record's start.
 #include <cstring>
 
 #include "app/lifecycle.h"
@@ -22,66 +29,79 @@ namespace velmora::fuzz {
 
 namespace {
 
-constexpr int carriedNumbers = 256;
+constexpr Budget budget{400, 80};
+constexpr int screenCount = 5;
+constexpr std::uint8_t closedChest = 180;
 
-void listEverything() {
-  for (int first = 0; first < carriedNumbers; first += usableInventorySlots) {
-    std::memset(inventory, 0, sizeof inventory);
-    for (int item = first; item < first + usableInventorySlots && item < carriedNumbers; ++item)
-      addItem(item);
-    openMainMenu();
-    for (int top = 0; top <= inventorySlots - 8; top += 8) drawInventoryPage(110, 32, top);
-    for (int slot = 0; slot < inventorySlots; ++slot) drawDescription(70, 160, inventory[slot]);
-    for (int hero = 0; hero < 2; ++hero) {
-      for (int row = 0; row < equipmentRows; ++row) equipmentSlot(hero, row) = inventory[row + 5 * hero];
-      drawEquipmentPage(hero);
-      for (int row = 0; row < equipmentRows; ++row) chooseEquipment(hero, row);
-    }
-    closeMainMenu();
-  }
-  for (int item = 0; item < carriedNumbers; ++item) {
-    drawItemStats(item);
-    if (ItemRecord(item).kind() == usable) useItem(item % 2, item);
-  }
-}
-
-bool emptyRecord(int item) {
-  const std::uint8_t* record = itemDatabase + item * itemRecordBytes;
-  for (std::size_t at = 0; at < itemRecordBytes; ++at)
-    if (record[at] != 0) return false;
-  return true;
-}
-
-// Each item the table defines in turn in front of the hero, on a closed chest.
-void meetEverythingOnTheMap() {
-  viewX = 13;
-  viewY = 8;
-  loadMap("maps.001");
-  party[firstHero].facing = 0;
-  const std::size_t cell = cellIndex(heroColumn() + 1, heroRow());
-  for (int item = 1; item < carriedNumbers; ++item) {
-    if (emptyRecord(item)) continue;
-    itemLayer[cell * 2] = static_cast<std::uint8_t>(item);
-    groundLayer[cell] = 180;
-    interact();
-  }
-  drawMapFrame(false, 0, 0);
-}
-
-void useTheItems() {
+void meet(int record, int screen, int hero) {
   startUp();
-  listEverything();
-  meetEverythingOnTheMap();
-  for (int shop = 0; shop < 8; ++shop) visitShop(shop);
+  addItem(record);
+  switch (screen) {
+    case 0:
+      openMainMenu();
+      drawInventoryPage(110, 32, 0);
+      drawDescription(70, 160, record);
+      closeMainMenu();
+      break;
+    case 1:
+      for (int row = 0; row < equipmentRows; ++row)
+        equipmentSlot(hero, row) = static_cast<std::int16_t>(record);
+      openMainMenu();
+      drawEquipmentPage(hero);
+      chooseEquipment(hero, record % equipmentRows);
+      closeMainMenu();
+      break;
+    case 2:
+      openMainMenu();
+      drawItemStats(record);
+      if (ItemRecord(record).kind() == usable) useItem(hero, record);
+      closeMainMenu();
+      break;
+    case 3: {
+      // On a closed chest in front of the hero at the start of the first map.
+      viewX = 13;
+      viewY = 8;
+      loadMap("maps.001");
+      party[firstHero].facing = 0;
+      const std::size_t cell = cellIndex(heroColumn() + 1, heroRow());
+      itemLayer[cell * 2] = static_cast<std::uint8_t>(record);
+      itemLayer[cell * 2 + 1] = static_cast<std::uint8_t>(record >> 8);
+      groundLayer[cell] = closedChest;
+      interact();
+      break;
+    }
+    default:
+      visitShop(ItemRecord(record).shopNumber());
+      break;
+  }
   shutDown();
 }
 
 }  // namespace
 
 Outcome runItems(const std::uint8_t* data, std::size_t size) {
-  writeDataFile("items.dat", laidOver(baseItems(), data, size));
-  writeDataFile("maps.001", baseMap());
-  return runGame(heldFromStart({key::space, key::esc, key::leftShift}), 30000, useTheItems);
+  std::uint8_t header[4] = {};
+  const std::size_t headerBytes = std::min(size, sizeof header);
+  std::memcpy(header, data, headerBytes);
+  data += headerBytes;
+  size -= headerBytes;
+  const int record = (header[0] | header[1] << 8) % itemRecordCount;
+  const int screen = header[2] % screenCount, hero = header[2] / screenCount % 2;
+  const std::size_t at = static_cast<std::size_t>(record) * itemRecordBytes;
+  Patches patches;
+  for (std::size_t i = 0; i < size; ++i) patches.set(at + i, data[i]);
+  writePatchedFile("items.dat", baseItems(), patches, std::max(baseItems().size(), at + size));
+  writeBaseFile("maps.001", baseMap());
+  std::vector<std::uint8_t> keys = {key::leftShift, key::space};
+  const std::uint8_t choices[] = {key::esc, key::down, key::up, key::enter};
+  for (int bit = 0; bit < 4; ++bit)
+    if (header[3] & (1 << bit)) keys.push_back(choices[bit]);
+  std::vector<KeyEvent> events;
+  for (std::uint8_t code : keys) {
+    auto held = heldFromStart({code});
+    events.insert(events.end(), held.begin(), held.end());
+  }
+  return runGame(std::move(events), budget, [&] { meet(record, screen, hero); });
 }
 
 }  // namespace velmora::fuzz

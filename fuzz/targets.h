@@ -9,11 +9,18 @@
 
 namespace velmora::fuzz {
 
+// The game's loaders, the whole game and the text routines.
 Outcome runMapFile(const std::uint8_t* data, std::size_t size);
 Outcome runItems(const std::uint8_t* data, std::size_t size);
 Outcome runIntro(const std::uint8_t* data, std::size_t size);
 Outcome runWholeGame(const std::uint8_t* data, std::size_t size);
 Outcome runText(const std::uint8_t* data, std::size_t size);
+// The data compilers' parsers.
+Outcome runTmx(const std::uint8_t* data, std::size_t size);
+Outcome runTsx(const std::uint8_t* data, std::size_t size);
+Outcome runItemCsv(const std::uint8_t* data, std::size_t size);
+Outcome runPng(const std::uint8_t* data, std::size_t size);
+Outcome runGpl(const std::uint8_t* data, std::size_t size);
 
 struct Target {
   const char* name;  // the folder of its corpus and regressions
@@ -21,8 +28,9 @@ struct Target {
 };
 
 inline constexpr Target targets[] = {
-    {"map_file", runMapFile}, {"items", runItems}, {"intro", runIntro},
-    {"game", runWholeGame},   {"text", runText},
+    {"map_file", runMapFile}, {"items", runItems}, {"intro", runIntro}, {"game", runWholeGame},
+    {"text", runText},        {"tmx", runTmx},     {"tsx", runTsx},     {"item_csv", runItemCsv},
+    {"png", runPng},          {"gpl", runGpl},
 };
 
 }  // namespace velmora::fuzz

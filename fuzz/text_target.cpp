@@ -18,6 +18,10 @@ namespace velmora::fuzz {
 
 namespace {
 
+// Enough for the longest text libFuzzer is given (run.sh) to be typed, a
+// frame a letter.
+constexpr Budget budget{2000, 800, 200000};
+
 struct TextInput {
   int x, y;
   std::vector<char> text;  // the bytes, then one NUL
@@ -59,8 +63,8 @@ Outcome runText(const std::uint8_t* data, std::size_t size) {
   }
   input.text.assign(data, data + size);
   input.text.push_back('\0');
-  writeDataFile("items.dat", baseItems());
-  return runGame(heldFromStart({key::space, key::leftShift}), 20000, [&] { drawEverywhere(input); });
+  writeBaseFile("items.dat", baseItems());
+  return runGame(heldFromStart({key::space, key::leftShift}), budget, [&] { drawEverywhere(input); });
 }
 
 }  // namespace velmora::fuzz

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/data_directory.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "ui/text.h"
@@ -14,7 +15,7 @@ std::uint8_t itemDatabase[itemDatabaseBytes];
 
 void loadItemDatabase() {
   std::string fault;  // a FIFO or a folder is a file the game cannot open
-  std::FILE* file = files::openForReading("items.dat", fault);
+  std::FILE* file = files::openForReading(dataFilePath("items.dat"), fault);
   if (file == nullptr) fatalExit("Couldn't open file!\n\n");
   // One read; a short file leaves the rest as it was, zero from program load.
   const std::size_t got = std::fread(itemDatabase, 1, itemDatabaseBytes, file);

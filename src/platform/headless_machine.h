@@ -59,6 +59,8 @@ class HeadlessMachine final : public Machine {
   void release(void* block) override;
   void consoleWrite(const char* text, std::size_t length) override;
 
+  // The refresh the machine stands in: how far a run got (the fuzz targets report it).
+  std::int64_t refresh() const { return currentRefresh; }
   DisplayMode displayMode() const { return mode; }
   const std::string& console() const { return consoleText; }
 

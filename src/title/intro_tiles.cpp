@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/data_directory.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "world/map.h"
@@ -13,7 +14,7 @@ namespace velmora {
 
 void loadIntroTiles() {
   std::string fault;  // a FIFO or a folder is a file the game cannot open
-  std::FILE* file = files::openForReading("intro.tdx", fault);
+  std::FILE* file = files::openForReading(dataFilePath("intro.tdx"), fault);
   if (file == nullptr) fatalExit("Files are missing!!\n");
   // A short file leaves the rest of the tiles as they were.
   for (int tile = 0; tile < introTileCount; ++tile)

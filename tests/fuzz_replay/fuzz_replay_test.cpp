@@ -1,7 +1,9 @@
-// Every checked-in fuzz input, seed or regression, run through its target:
-// whatever the data, the run ends by a way the game defines, leaves the
-// display in text mode and the keyboard to the system after a fatal exit, and
-// comes out the same when run again from a fresh game state.
+// Every fuzz input, seed or regression, run through its target: the seeds the
+// build made from the data, the corpus kept in fuzz/corpus and the minimised
+// findings in fuzz/regressions. Whatever the data, the run ends by a way the
+// game defines, leaves the display in text mode and the keyboard to the
+// system after a fatal exit, comes out the same when run again from a fresh
+// game state, and leaves the process in the directory it was in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +20,10 @@ namespace {
 
 std::vector<std::filesystem::path> inputsOf(const char* target) {
   std::vector<std::filesystem::path> inputs;
-  for (const char* kind : {"corpus", "regressions"}) {
-    const std::filesystem::path folder = std::filesystem::path(VELMORA_FUZZ_DIR) / kind / target;
+  const std::filesystem::path folders[] = {std::filesystem::path(VELMORA_FUZZ_SEEDS) / target,
+                                           std::filesystem::path(VELMORA_FUZZ_DIR) / "corpus" / target,
+                                           std::filesystem::path(VELMORA_FUZZ_DIR) / "regressions" / target};
+  for (const auto& folder : folders) {
     if (!std::filesystem::exists(folder)) continue;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
@@ -41,16 +45,21 @@ std::string afterStartUp(const std::string& console) {
   return at == std::string::npos ? console : console.substr(at + last.size());
 }
 
-class FuzzReplay : public ::testing::TestWithParam<Target> {};
+class FuzzReplay : public ::testing::TestWithParam<Target> {
+ protected:
+  static void SetUpTestSuite() { verifyDataFiles(true); }
+};
 
 TEST_P(FuzzReplay, EveryInputEndsCleanlyAndTheSameWayTwice) {
   const Target& target = GetParam();
   const auto inputs = inputsOf(target.name);
   ASSERT_FALSE(inputs.empty()) << "no seeds for " << target.name;
+  const auto directory = std::filesystem::current_path();
   for (const auto& path : inputs) {
     SCOPED_TRACE(path.string());
     const Bytes input = readInput(path);
     const Outcome first = target.run(input.data(), input.size());
+    EXPECT_EQ(std::filesystem::current_path(), directory);
     if (first.end != End::stopped) {
       EXPECT_TRUE(first.textMode);
       EXPECT_FALSE(first.keyboardOwned);
