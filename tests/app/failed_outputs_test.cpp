@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/spawned_runner.h"
+#include "support/spawned_runner.h"
 #include "support/run_program.h"
 
 namespace velmora {

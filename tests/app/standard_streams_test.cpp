@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/spawned_runner.h"
+#include "support/spawned_runner.h"
 #include "support/run_program.h"
 
 namespace velmora {

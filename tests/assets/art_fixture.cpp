@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/dac_to_rgb.h"
-#include "png_writer.h"
+#include "support/png_writer.h"
 
 namespace velmora::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "png_writer.h"
-#include "tool_run.h"
+#include "support/png_writer.h"
+#include "support/tool_run.h"
 
 namespace velmora::introc {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/spawned_runner.h"
+#include "support/spawned_runner.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "frame_compare.h"
 #include "platform/key_script.h"
 #include "support/png_reader.h"
