@@ -18,8 +18,8 @@
 #include "assetc/run_length.h"
 #include "assetc/source_text.h"
 #include "platform/dac_to_rgb.h"
-#include "support/png_writer.h"
 #include "run_length_decoder.h"
+#include "support/png_writer.h"
 #include "support/tool_run.h"
 
 namespace velmora::testing {

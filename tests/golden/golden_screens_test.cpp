@@ -7,7 +7,6 @@
 // then look at every rewritten PNG before committing it.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -60,24 +59,6 @@ bool updating() {
   const char* value = std::getenv("VELMORA_UPDATE_GOLDEN");
   return value != nullptr && std::string(value) == "1";
 }
-
-// A folder of the test's own that stays when the test fails, so the actual
-// frame and the diff can be looked at.
-class KeptFolder {
- public:
-  KeptFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-golden-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) folder = pattern;
-  }
-  ~KeptFolder() {
-    std::error_code ignored;
-    if (!folder.empty() && !::testing::Test::HasFailure()) std::filesystem::remove_all(folder, ignored);
-  }
-  const std::filesystem::path& path() const { return folder; }
-
- private:
-  std::filesystem::path folder;
-};
 
 // Writes an RGB frame as an indexed PNG: mode 13h never shows more than 256
 // colours, so the golden files stay small.
@@ -151,8 +132,8 @@ TEST_P(Golden, SnapshotMatchesTheGoldenPixelForPixel) {
   const GoldenScreen& screen = GetParam();
   const std::filesystem::path data = VELMORA_DATA_DIR;
   if (!std::filesystem::exists(data / "maps.001")) GTEST_SKIP() << "the world's maps are not built";
-  KeptFolder folder;
-  ASSERT_FALSE(folder.path().empty()) << "no temporary folder";
+  // Kept when the test fails, so the actual frame and the diff can be looked at.
+  const testing::TemporaryFolder folder("velmora-golden", testing::TemporaryFolder::Keep::whenFailed);
   const std::string name = screen.name;
   const auto actualPath = folder.path() / (name + ".actual.png");
   const auto goldenPath = std::filesystem::path(VELMORA_GOLDEN_DIR) / (name + ".png");

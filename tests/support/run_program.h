@@ -6,26 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
+
 namespace velmora::testing {
 
 struct ProgramRun {
   int status = -1;
   std::string out;
   std::string err;
-};
-
-// A fresh, empty folder under the system's temporary directory, removed when
-// the object goes.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  const std::filesystem::path& path() const { return folder; }
-  std::filesystem::path operator/(const std::string& name) const { return folder / name; }
-  void write(const std::string& name, const std::string& contents) const;
-
- private:
-  std::filesystem::path folder;
 };
 
 // Runs velmora-headless with the given arguments, its working directory set to

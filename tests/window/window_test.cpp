@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/child_process.h"
 #include "frame_compare.h"
 #include "platform/key_script.h"
+#include "support/child_process.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 #include "x_session.h"
