@@ -29,16 +29,16 @@ void runExploration() {
     // The first held arrow decides: there is no diagonal walking.
     PartyMember& hero = party[firstHero];
     if (keyDown(key::right)) {
-      hero.facing = 0;
+      hero.facing = facingRight;
       stepRight();
     } else if (keyDown(key::left)) {
-      hero.facing = 2;
+      hero.facing = facingLeft;
       stepLeft();
     } else if (keyDown(key::down)) {
-      hero.facing = 4;
+      hero.facing = facingDown;
       stepDown();
     } else if (keyDown(key::up)) {
-      hero.facing = 6;
+      hero.facing = facingUp;
       stepUp();
     } else {
       drawMapFrame(false, 0, 0);

@@ -1,5 +1,6 @@
 #include "world/map.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,17 +13,17 @@
 
 namespace velmora {
 
-std::uint8_t tileGraphics[256 * tileBytes];
-std::uint8_t groundLayer[mapCells];
-std::uint8_t upperLayer[mapCells];
-std::uint8_t itemLayer[mapCells * 2];
-std::uint8_t townspeopleLayer[mapCells];
-std::uint8_t exitLayer[mapCells];
-char exitMapNames[exitCount * exitNameBytes];
-std::uint8_t exitDestX[exitCount * 2];
-std::uint8_t exitDestY[exitCount * 2];
-std::uint8_t tileAttributes[256];
-std::uint8_t townspeopleBlock[townspeopleCount * townspersonBytes];
+std::uint8_t tileGraphics[mapBlock::tileGraphicsBytes];
+std::uint8_t groundLayer[mapBlock::groundLayerBytes];
+std::uint8_t upperLayer[mapBlock::upperLayerBytes];
+std::uint8_t itemLayer[mapBlock::itemLayerBytes];
+std::uint8_t townspeopleLayer[mapBlock::townspeopleLayerBytes];
+std::uint8_t exitLayer[mapBlock::exitLayerBytes];
+char exitMapNames[mapBlock::exitMapNamesBytes];
+std::uint8_t exitDestX[mapBlock::exitDestXBytes];
+std::uint8_t exitDestY[mapBlock::exitDestYBytes];
+std::uint8_t tileAttributes[mapBlock::tileAttributesBytes];
+std::uint8_t townspeopleBlock[mapBlock::townspeopleBlockBytes];
 std::uint8_t paletteSelector = 1;
 
 namespace {
@@ -36,21 +37,39 @@ bool isPlainFileName(const char* name) {
   return true;
 }
 
-// The twelve blocks in file order; the destination columns come before the
-// rows, and the townspeople layer between the item and the exit layers.
+// The twelve blocks in file order, each read straight into its array.
 struct Block {
   void* array;
-  std::size_t bytes;
+  std::size_t at, bytes;
 };
 
-const Block mapBlocks[] = {
-    {tileGraphics, sizeof tileGraphics},         {groundLayer, sizeof groundLayer},
-    {upperLayer, sizeof upperLayer},             {itemLayer, sizeof itemLayer},
-    {townspeopleLayer, sizeof townspeopleLayer}, {exitLayer, sizeof exitLayer},
-    {exitMapNames, sizeof exitMapNames},         {exitDestX, sizeof exitDestX},
-    {exitDestY, sizeof exitDestY},               {tileAttributes, sizeof tileAttributes},
-    {townspeopleBlock, sizeof townspeopleBlock}, {&paletteSelector, sizeof paletteSelector},
+namespace b = mapBlock;
+constexpr Block mapBlocks[] = {
+    {tileGraphics, b::tileGraphics, b::tileGraphicsBytes},
+    {groundLayer, b::groundLayer, b::groundLayerBytes},
+    {upperLayer, b::upperLayer, b::upperLayerBytes},
+    {itemLayer, b::itemLayer, b::itemLayerBytes},
+    {townspeopleLayer, b::townspeopleLayer, b::townspeopleLayerBytes},
+    {exitLayer, b::exitLayer, b::exitLayerBytes},
+    {exitMapNames, b::exitMapNames, b::exitMapNamesBytes},
+    {exitDestX, b::exitDestX, b::exitDestXBytes},
+    {exitDestY, b::exitDestY, b::exitDestYBytes},
+    {tileAttributes, b::tileAttributes, b::tileAttributesBytes},
+    {townspeopleBlock, b::townspeopleBlock, b::townspeopleBlockBytes},
+    {&paletteSelector, b::paletteSelector, b::paletteSelectorBytes},
 };
+
+// loadMap reads the blocks one after another: the table must follow the file.
+constexpr bool inFileOrder() {
+  std::size_t at = 0;
+  for (const Block& block : mapBlocks) {
+    if (block.at != at) return false;
+    at += block.bytes;
+  }
+  return at == mapFileBytes;
+}
+static_assert(inFileOrder());
+static_assert(sizeof paletteSelector == b::paletteSelectorBytes);
 
 // The file loaded last, for messages about its data.
 char loadedName[exitNameBytes] = "";
@@ -67,10 +86,23 @@ void loadMap(const char* fileName) {
   std::fclose(file);
   std::snprintf(loadedName, sizeof loadedName, "%s", fileName);
   fill(videoMemory, 0, screenBytes);
+  loadMapPalette();
+}
+
+void placeMapBlocks(const std::uint8_t* file, std::size_t bytes) {
+  for (const Block& block : mapBlocks) {
+    if (block.at >= bytes) break;
+    std::memcpy(block.array, file + block.at, std::min(block.bytes, bytes - block.at));
+  }
+}
+
+void loadMapPalette() {
   loadPalette256(mapBasePalette);
   // A selector outside 1..3 would index past the three palettes.
-  const int palette = paletteSelector >= 1 && paletteSelector <= 3 ? paletteSelector : 1;
-  loadPalette120(mapPalettes[palette - 1]);
+  const int palette = paletteSelector >= firstPaletteSelector && paletteSelector <= lastPaletteSelector
+                          ? paletteSelector
+                          : firstPaletteSelector;
+  loadPalette120(mapPalettes[palette - firstPaletteSelector]);
 }
 
 const char* currentMapFile() { return loadedName; }

@@ -6,42 +6,34 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "world/map_file_layout.h"
+
 namespace velmora {
 
-constexpr int mapColumns = 240;
-constexpr int mapRows = 200;
-constexpr std::size_t mapCells = mapColumns * mapRows;  // 48,000
-constexpr int tileSize = 16;
-constexpr std::size_t tileBytes = tileSize * tileSize;
-constexpr int exitCount = 10;  // entry 0 is never used
-constexpr int exitNameBytes = 20;
-constexpr int townspeopleCount = 30;
-constexpr std::size_t townspersonBytes = 2026;
-constexpr std::size_t mapFileBytes = 414813;
-
-extern std::uint8_t tileGraphics[256 * tileBytes];
-extern std::uint8_t groundLayer[mapCells];
-extern std::uint8_t upperLayer[mapCells];
-extern std::uint8_t itemLayer[mapCells * 2];  // 16-bit little-endian words
-extern std::uint8_t townspeopleLayer[mapCells];
-extern std::uint8_t exitLayer[mapCells];
-extern char exitMapNames[exitCount * exitNameBytes];
-extern std::uint8_t exitDestX[exitCount * 2];  // signed 16-bit little-endian
-extern std::uint8_t exitDestY[exitCount * 2];
-extern std::uint8_t tileAttributes[256];
-extern std::uint8_t townspeopleBlock[townspeopleCount * townspersonBytes];
+extern std::uint8_t tileGraphics[mapBlock::tileGraphicsBytes];
+extern std::uint8_t groundLayer[mapBlock::groundLayerBytes];
+extern std::uint8_t upperLayer[mapBlock::upperLayerBytes];
+extern std::uint8_t itemLayer[mapBlock::itemLayerBytes];  // 16-bit little-endian words
+extern std::uint8_t townspeopleLayer[mapBlock::townspeopleLayerBytes];
+extern std::uint8_t exitLayer[mapBlock::exitLayerBytes];
+extern char exitMapNames[mapBlock::exitMapNamesBytes];
+extern std::uint8_t exitDestX[mapBlock::exitDestXBytes];  // signed 16-bit little-endian
+extern std::uint8_t exitDestY[mapBlock::exitDestYBytes];
+extern std::uint8_t tileAttributes[mapBlock::tileAttributesBytes];
+extern std::uint8_t townspeopleBlock[mapBlock::townspeopleBlockBytes];
 extern std::uint8_t paletteSelector;
-
-inline bool insideGrid(int column, int row) {
-  return column >= 0 && column < mapColumns && row >= 0 && row < mapRows;
-}
-inline std::size_t cellIndex(int column, int row) {
-  return static_cast<std::size_t>(column) * mapRows + static_cast<std::size_t>(row);
-}
 
 // Loads the named map file; ends the program with "Couldn't open file!" when
 // it can't be opened.
 void loadMap(const char* fileName);
+
+// A map file held in memory, placed block by block as loadMap reads one: a
+// short one leaves the rest of every block as it was. Nothing is drawn and the
+// palette is left alone.
+void placeMapBlocks(const std::uint8_t* file, std::size_t bytes);
+
+// The map's colours on the DAC: the common palette, then the map's own 120.
+void loadMapPalette();
 
 // The name of the map file loaded last, for messages about its data.
 const char* currentMapFile();
@@ -81,14 +73,6 @@ inline void clearItemAt(int column, int row) {  // both bytes of the word
 }
 inline bool groundBlocks(int column, int row) {
   return !insideGrid(column, row) || tileAttributes[groundLayer[cellIndex(column, row)]] != 0;
-}
-
-inline std::int16_t readInt16(const std::uint8_t* bytes) {
-  return static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8));
-}
-inline void writeInt16(std::uint8_t* bytes, std::int16_t value) {
-  bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
-  bytes[1] = static_cast<std::uint8_t>((static_cast<std::uint16_t>(value) >> 8) & 0xFF);
 }
 
 }  // namespace velmora

@@ -18,13 +18,13 @@ namespace {
 
 namespace f = townspersonField;
 
-std::int16_t field16(const std::uint8_t* record, int offset) { return readInt16(record + offset); }
-void setField16(std::uint8_t* record, int offset, int value) {
+std::int16_t field16(const std::uint8_t* record, std::size_t offset) { return readInt16(record + offset); }
+void setField16(std::uint8_t* record, std::size_t offset, int value) {
   writeInt16(record + offset, static_cast<std::int16_t>(value));
 }
 
 // The order in which blocked directions are tried: right, left, up, down.
-constexpr std::uint8_t tryOrder[4] = {0, 2, 6, 4};
+constexpr Facing tryOrder[4] = {facingRight, facingLeft, facingUp, facingDown};
 
 // A target is open when its ground does not block, nobody stands in it or has
 // reserved it, and the hero is neither there nor stepping into it: walking
@@ -51,8 +51,8 @@ void decide(std::uint8_t* record) {
   // The hero in the way of the first choice: turn the back on him.
   const struct {
     int dColumn, dRow;
-    std::uint8_t turnTo;
-  } heroTests[4] = {{1, 0, 2}, {-1, 0, 0}, {0, -1, 4}, {0, 1, 6}};
+    Facing turnTo;
+  } heroTests[4] = {{1, 0, facingLeft}, {-1, 0, facingRight}, {0, -1, facingDown}, {0, 1, facingUp}};
   if (r < 4 && heroColumn() == column + heroTests[r].dColumn && heroRow() == row + heroTests[r].dRow) {
     record[f::facing] = heroTests[r].turnTo;
     record[f::walking] = 0;
@@ -111,8 +111,8 @@ void advanceTownsperson(int number) {
   if (record[f::walking] == 1) {
     const int counter = record[f::stepCounter];
     const int facing = record[f::facing];
-    setField16(record, f::offsetX, facing == 0 ? counter : facing == 2 ? -counter : 0);
-    setField16(record, f::offsetY, facing == 4 ? counter : facing == 6 ? -counter : 0);
+    setField16(record, f::offsetX, facing == facingRight ? counter : facing == facingLeft ? -counter : 0);
+    setField16(record, f::offsetY, facing == facingDown ? counter : facing == facingUp ? -counter : 0);
   }
   if (record[f::stepCounter] == 0 && record[f::walking] == 1) finishStep(record);
 }
@@ -146,14 +146,16 @@ void drawTownsperson(int x, int y, const std::uint8_t* record) {
 
 void talkToTownsperson() {
   const int heroFacing = party[firstHero].facing;
-  if (heroFacing != 0 && heroFacing != 2 && heroFacing != 4 && heroFacing != 6) return;
+  if (heroFacing != facingRight && heroFacing != facingLeft && heroFacing != facingDown &&
+      heroFacing != facingUp)
+    return;
   const Cell cell = cellInFacing(heroColumn(), heroRow(), heroFacing);
   const std::uint8_t number = townspersonAt(cell.column, cell.row);
   if (number == 0 || number == reservedCell || number >= townspeopleCount) return;
   std::uint8_t* record = townspersonRecord(number);
   if (field16(record, f::offsetX) != 0 || field16(record, f::offsetY) != 0) return;
   const std::uint8_t remembered = record[f::facing];
-  const std::uint8_t facingHero[8] = {2, 0, 0, 0, 6, 0, 4, 0};
+  const std::uint8_t facingHero[8] = {facingLeft, 0, facingRight, 0, facingUp, 0, facingDown, 0};
   record[f::facing] = facingHero[heroFacing];
   auto redraw = [] {
     drawGroundStill();

@@ -4,17 +4,9 @@
 
 #include <cstdint>
 
+#include "world/map_file_layout.h"  // the record's fields and the layer's values
+
 namespace velmora {
-
-// Field offsets of a 2,026-byte Townsperson record.
-namespace townspersonField {
-constexpr int message = 0, messageBytes = 2004;
-constexpr int offsetX = 2004, offsetY = 2006, column = 2008, row = 2010;
-constexpr int walking = 2012, stationary = 2013, frame = 2014, facing = 2015, stepCounter = 2016,
-              appearance = 2017;
-}  // namespace townspersonField
-
-constexpr std::uint8_t reservedCell = 99;
 
 extern std::uint8_t townspeopleTick;
 

@@ -19,7 +19,7 @@ constexpr std::uint8_t walkPeriodFrames = 8;  // half the 16 frames of a step at
 void initHeroSprite() {
   resetHeroPosition();
   PartyMember& hero = party[firstHero];
-  hero.facing = 4;
+  hero.facing = facingDown;
   hero.walkFrame = 0;
   hero.walkCounter = 0;
   hero.walkPeriod = walkPeriodFrames;

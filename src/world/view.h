@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "world/map_file_layout.h"  // Facing
+
 namespace velmora {
 
 // Where every run starts, on "maps.001": the hero's cell is (23, 15).
@@ -25,13 +27,13 @@ struct Cell {
 };
 inline Cell cellInFacing(int column, int row, int facing) {
   switch (facing) {
-    case 0:
+    case facingRight:
       return {column + 1, row};
-    case 2:
+    case facingLeft:
       return {column - 1, row};
-    case 4:
+    case facingDown:
       return {column, row + 1};
-    case 6:
+    case facingUp:
       return {column, row - 1};
     default:
       return {column, row};

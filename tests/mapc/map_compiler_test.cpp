@@ -16,14 +16,21 @@
 namespace velmora::mapc::testing {
 namespace {
 
-// Offsets as the game reads them, written out rather than taken from the compiler.
-constexpr std::size_t groundAt = 65536, upperAt = 113536, itemsAt = 161536, peopleAt = 257536,
-                      exitsAt = 305536, namesAt = 353536, destXAt = 353736, destYAt = 353756,
-                      attributesAt = 353776, recordsAt = 354032, paletteAt = 414812;
-
-std::size_t cell(int column, int row) { return static_cast<std::size_t>(column * 200 + row); }
+// Offsets as the game reads them: the layout the game's loader uses, not the
+// compiler's own encoding.
+namespace b = mapBlock;
+namespace f = townspersonField;
+constexpr std::size_t groundAt = b::groundLayer, upperAt = b::upperLayer, itemsAt = b::itemLayer,
+                      peopleAt = b::townspeopleLayer, exitsAt = b::exitLayer, namesAt = b::exitMapNames,
+                      destXAt = b::exitDestX, destYAt = b::exitDestY, attributesAt = b::tileAttributes,
+                      paletteAt = b::paletteSelector;
 
 int word(const std::vector<std::uint8_t>& file, std::size_t at) { return file[at] | file[at + 1] << 8; }
+
+const std::uint8_t* recordIn(const std::vector<std::uint8_t>& file, int number) {
+  return &file[b::townspeopleBlock + static_cast<std::size_t>(number) * townspersonBytes];
+}
+int field16(const std::uint8_t* record, std::size_t field) { return readInt16(record + field); }
 
 std::vector<std::uint8_t> compiledFile(const SourceFolder& folder, const std::string& tmx) {
   MapBuild build;
@@ -37,7 +44,7 @@ TEST(MapCompiler, WritesEveryBlockWhereTheGameReadsIt) {
   folder.write(TilesetFixture{});
   folder.write(villageMap());
   const std::vector<std::uint8_t> file = compiledFile(folder, "village.tmx");
-  ASSERT_EQ(file.size(), 414813u);
+  ASSERT_EQ(file.size(), mapFileBytes);
 
   for (int tile = 0; tile < 256; ++tile)
     for (int y = 0; y < 16; ++y)
@@ -46,30 +53,30 @@ TEST(MapCompiler, WritesEveryBlockWhereTheGameReadsIt) {
             << "tile " << tile << " pixel " << x << "," << y;
 
   // Column-major: the neighbour to the right is 200 bytes further on.
-  EXPECT_EQ(file[groundAt + cell(23, 15)], floorTile);
-  EXPECT_EQ(file[groundAt + cell(19, 15)], wallTile);
-  EXPECT_EQ(file[groundAt + cell(21, 17)], 180);
-  EXPECT_EQ(file[groundAt + cell(29, 19)], wallTile);
-  EXPECT_EQ(file[groundAt + cell(30, 5)], 0) << "cells outside the source take fillTile";
-  EXPECT_EQ(file[groundAt + cell(5, 20)], 0);
-  EXPECT_EQ(file[upperAt + cell(21, 13)], 5);
-  EXPECT_EQ(file[upperAt + cell(13, 21)], 0);
+  EXPECT_EQ(file[groundAt + cellIndex(23, 15)], floorTile);
+  EXPECT_EQ(file[groundAt + cellIndex(19, 15)], wallTile);
+  EXPECT_EQ(file[groundAt + cellIndex(21, 17)], 180);
+  EXPECT_EQ(file[groundAt + cellIndex(29, 19)], wallTile);
+  EXPECT_EQ(file[groundAt + cellIndex(30, 5)], 0) << "cells outside the source take fillTile";
+  EXPECT_EQ(file[groundAt + cellIndex(5, 20)], 0);
+  EXPECT_EQ(file[upperAt + cellIndex(21, 13)], 5);
+  EXPECT_EQ(file[upperAt + cellIndex(13, 21)], 0);
   EXPECT_EQ(std::count(file.begin() + upperAt, file.begin() + itemsAt, 0), 47999);
 
-  EXPECT_EQ(word(file, itemsAt + 2 * cell(21, 17)), 1) << "the chest holds the herb, found by name";
-  EXPECT_EQ(word(file, itemsAt + 2 * cell(24, 11)), 100) << "the sign, by number";
+  EXPECT_EQ(word(file, itemsAt + 2 * cellIndex(21, 17)), 1) << "the chest holds the herb, found by name";
+  EXPECT_EQ(word(file, itemsAt + 2 * cellIndex(24, 11)), 100) << "the sign, by number";
   EXPECT_EQ(std::count(file.begin() + itemsAt, file.begin() + peopleAt, 0), 96000 - 2);
 
   // The townspeople layer lies between the item and the exit layers.
-  EXPECT_EQ(file[peopleAt + cell(24, 14)], 1);
-  EXPECT_EQ(file[peopleAt + cell(22, 16)], 2);
+  EXPECT_EQ(file[peopleAt + cellIndex(24, 14)], 1);
+  EXPECT_EQ(file[peopleAt + cellIndex(22, 16)], 2);
   EXPECT_EQ(std::count(file.begin() + peopleAt, file.begin() + exitsAt, 0), 48000 - 2);
 
   // Exits with one destination share a number; a rectangle covers every cell.
-  EXPECT_EQ(file[exitsAt + cell(26, 17)], 1);
-  EXPECT_EQ(file[exitsAt + cell(27, 17)], 1);
-  EXPECT_EQ(file[exitsAt + cell(20, 18)], 1);
-  EXPECT_EQ(file[exitsAt + cell(27, 12)], 2);
+  EXPECT_EQ(file[exitsAt + cellIndex(26, 17)], 1);
+  EXPECT_EQ(file[exitsAt + cellIndex(27, 17)], 1);
+  EXPECT_EQ(file[exitsAt + cellIndex(20, 18)], 1);
+  EXPECT_EQ(file[exitsAt + cellIndex(27, 12)], 2);
   EXPECT_EQ(std::count(file.begin() + exitsAt, file.begin() + namesAt, 0), 48000 - 4);
   EXPECT_TRUE(std::all_of(file.begin() + namesAt, file.begin() + namesAt + 20,
                           [](std::uint8_t b) { return b == 0; }));
@@ -88,39 +95,38 @@ TEST(MapCompiler, WritesEveryBlockWhereTheGameReadsIt) {
               tile == wallTile || tile == 180 || tile == 181)
         << "tile " << tile;
 
-  const std::uint8_t* baker = &file[recordsAt + 1 * 2026];
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(baker)), "Fresh bread!`Two a penny.");
-  EXPECT_TRUE(std::all_of(baker + 26, baker + 2004, [](std::uint8_t b) { return b == 0; }));
-  const std::vector<int> bakerFields = {word(file, recordsAt + 2026 + 2004),
-                                        word(file, recordsAt + 2026 + 2006),
-                                        word(file, recordsAt + 2026 + 2008),
-                                        word(file, recordsAt + 2026 + 2010),
-                                        baker[2012],
-                                        baker[2013],
-                                        baker[2014],
-                                        baker[2015],
-                                        baker[2016],
-                                        baker[2017]};
+  const std::uint8_t* baker = recordIn(file, 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(baker + f::message)), "Fresh bread!`Two a penny.");
+  EXPECT_TRUE(std::all_of(baker + 26, baker + f::messageBytes, [](std::uint8_t b) { return b == 0; }));
+  const std::vector<int> bakerFields = {field16(baker, f::offsetX),
+                                        field16(baker, f::offsetY),
+                                        field16(baker, f::column),
+                                        field16(baker, f::row),
+                                        baker[f::walking],
+                                        baker[f::stationary],
+                                        baker[f::frame],
+                                        baker[f::facing],
+                                        baker[f::stepCounter],
+                                        baker[f::appearance]};
   // offsetX, offsetY, column, row, walking, stationary, frame, facing (left), stepCounter, appearance
   EXPECT_EQ(bakerFields, (std::vector<int>{0, 0, 24, 14, 0, 1, 0, 2, 0, 2}));
-  const std::uint8_t* child = &file[recordsAt + 2 * 2026];
-  EXPECT_EQ(child[0], 0);
-  const std::vector<int> childFields = {word(file, recordsAt + 2 * 2026 + 2008),
-                                        word(file, recordsAt + 2 * 2026 + 2010), child[2013], child[2015],
-                                        child[2017]};
+  const std::uint8_t* child = recordIn(file, 2);
+  EXPECT_EQ(child[f::message], 0);
+  const std::vector<int> childFields = {field16(child, f::column), field16(child, f::row),
+                                        child[f::stationary], child[f::facing], child[f::appearance]};
   EXPECT_EQ(childFields, (std::vector<int>{22, 16, 0, 4, 1}))
       << "defaults: wandering, facing down, first look";
-  EXPECT_TRUE(std::all_of(baker + 2018, baker + 2026, [](std::uint8_t b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(baker + f::reserved, baker + townspersonBytes, [](std::uint8_t b) { return b == 0; }));
 
   // Unused records stand still on a blocking cell that nobody and nothing uses.
   for (int number : {0, 3, 29}) {
-    const std::uint8_t* record = &file[recordsAt + static_cast<std::size_t>(number) * 2026];
-    const int column = word(file, recordsAt + static_cast<std::size_t>(number) * 2026 + 2008);
-    const int row = word(file, recordsAt + static_cast<std::size_t>(number) * 2026 + 2010);
-    EXPECT_EQ(record[2013], 1) << "record " << number;
-    EXPECT_EQ(record[2017], 1) << "record " << number;
-    EXPECT_NE(file[attributesAt + file[groundAt + cell(column, row)]], 0) << "record " << number;
-    EXPECT_EQ(file[peopleAt + cell(column, row)], 0) << "record " << number;
+    const std::uint8_t* record = recordIn(file, number);
+    const int column = field16(record, f::column), row = field16(record, f::row);
+    EXPECT_EQ(record[f::stationary], 1) << "record " << number;
+    EXPECT_EQ(record[f::appearance], 1) << "record " << number;
+    EXPECT_NE(file[attributesAt + file[groundAt + cellIndex(column, row)]], 0) << "record " << number;
+    EXPECT_EQ(file[peopleAt + cellIndex(column, row)], 0) << "record " << number;
   }
   EXPECT_EQ(file[paletteAt], 2);
 }

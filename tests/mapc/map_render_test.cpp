@@ -93,6 +93,24 @@ TEST_F(MapRender, DrawsTheLayersAsTheGameDoes) {
   EXPECT_EQ(pixelAt(groundOnly, 32 + 8, 24), mapColour(floorColour));
 }
 
+// The picture is drawn in view-sized pieces: wherever their seams fall, a
+// townsperson reaching across one (at rest into the row above, in mid-step
+// into the column beside) looks as it does inside one small region.
+TEST_F(MapRender, TownspeopleAcrossPieceSeamsAreDrawnWhole) {
+  for (const std::int16_t offsetX : {0, -2, -6}) {
+    build.map->townspeople[1].offsetX = offsetX;
+    const maprender::Picture near = render({20, 12, 4, 3, true, true, false});
+    for (const auto& [column, row] : {std::pair{0, 0}, {3, 1}, {3, 2}, {2, 2}, {4, 3}}) {
+      const maprender::Picture whole = render({column, row, 30 - column, 20 - row, true, true, false});
+      for (int y = 0; y < near.height; ++y)
+        for (int x = 0; x < near.width; ++x)
+          ASSERT_EQ(pixelAt(whole, (20 - column) * 16 + x, (12 - row) * 16 + y), pixelAt(near, x, y))
+              << "offsetX " << offsetX << ", region from (" << column << ", " << row << "), pixel " << x
+              << "," << y;
+    }
+  }
+}
+
 TEST_F(MapRender, OutlinesExitsOnly) {
   const maprender::Picture plain = render({20, 12, 6, 4, false, false, false});
   const maprender::Picture outlined = render({20, 12, 6, 4, false, false, true});

@@ -116,7 +116,7 @@ TEST_F(ToolPaths, RefusesEveryInputThatIsNotARegularFile) {
 TEST_F(ToolPaths, LeavesNoPartialFileWhenAnOutputCannotBeWritten) {
   std::ifstream compiled(folder.path() / "out" / "maps.001", std::ios::binary);
   const std::string before{std::istreambuf_iterator<char>(compiled), std::istreambuf_iterator<char>()};
-  ASSERT_EQ(before.size(), 414813u);
+  ASSERT_EQ(before.size(), mapFileBytes);
   std::filesystem::create_directory(folder.path() / "out" / "picture.png");
   std::filesystem::create_directory(folder.path() / "blocked");
   std::filesystem::create_directory(folder.path() / "blocked" / "maps.001");

@@ -69,6 +69,13 @@ TEST_P(ShortMap, KeepsWhatItDoesNotReachAndStillPlays) {
   expected.insert(expected.end(), before.bytes().begin() + reached, before.bytes().end());
   EXPECT_EQ(currentMapBytes(), expected);
 
+  // The same bytes held in memory are placed as the file was read.
+  load(before);
+  std::vector<std::uint8_t> held(after.bytes());
+  held.resize(size, 0xEE);
+  placeMapBlocks(held.data(), held.size());
+  EXPECT_EQ(currentMapBytes(), expected);
+
   // Whatever mix of the two maps it left, the world goes on safely.
   for (int pass = 0; pass < 60; ++pass) drawMapFrame(false, 0, 0);
   stepRight();
@@ -78,8 +85,12 @@ TEST_P(ShortMap, KeepsWhatItDoesNotReachAndStillPlays) {
 
 // Every block boundary, one cut inside a block, and a file 100 bytes too long.
 INSTANTIATE_TEST_SUITE_P(Boundaries, ShortMap,
-                         ::testing::Values(0, 65536, 113536, 161536, 257536, 305536, 353536, 353736, 353756,
-                                           353776, 354032, 414812, 200001, 414813 + 100));
+                         ::testing::Values(mapBlock::tileGraphics, mapBlock::groundLayer,
+                                           mapBlock::upperLayer, mapBlock::itemLayer,
+                                           mapBlock::townspeopleLayer, mapBlock::exitLayer,
+                                           mapBlock::exitMapNames, mapBlock::exitDestX, mapBlock::exitDestY,
+                                           mapBlock::tileAttributes, mapBlock::townspeopleBlock,
+                                           mapBlock::paletteSelector, 200001, mapFileBytes + 100));
 
 class DataFile : public testing::WorldTest {};
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "world/map_file_layout.h"
+
 namespace velmora::testing {
 
 // A townsperson to place on a test map: its record's fields and its cell.
@@ -15,7 +17,7 @@ struct TownspersonFixture {
   int column, row;
   std::string message;
   int appearance = 1;
-  int facing = 4;
+  int facing = facingDown;
   bool stationary = false;
   int stepCounter = 0;
   int frame = 0;
@@ -23,10 +25,14 @@ struct TownspersonFixture {
 
 class MapFile {
  public:
-  static constexpr std::size_t tileGraphicsAt = 0, groundAt = 65536, upperAt = 113536, itemAt = 161536,
-                               townspeopleAt = 257536, exitAt = 305536, exitNamesAt = 353536,
-                               exitDestXAt = 353736, exitDestYAt = 353756, attributesAt = 353776,
-                               recordsAt = 354032, paletteAt = 414812, size = 414813;
+  // Where the blocks start, as the game's loader reads them.
+  static constexpr std::size_t tileGraphicsAt = mapBlock::tileGraphics, groundAt = mapBlock::groundLayer,
+                               upperAt = mapBlock::upperLayer, itemAt = mapBlock::itemLayer,
+                               townspeopleAt = mapBlock::townspeopleLayer, exitAt = mapBlock::exitLayer,
+                               exitNamesAt = mapBlock::exitMapNames, exitDestXAt = mapBlock::exitDestX,
+                               exitDestYAt = mapBlock::exitDestY, attributesAt = mapBlock::tileAttributes,
+                               recordsAt = mapBlock::townspeopleBlock, paletteAt = mapBlock::paletteSelector,
+                               size = mapFileBytes;
 
   // Every cell is floorTile; the ring of cells outside the box from
   // (left, top) to (right, bottom) is wallTile, which blocks.

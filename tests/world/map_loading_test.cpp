@@ -24,7 +24,7 @@ TEST_F(MapLoading, BlocksLandInTheirArraysInFileOrder) {
   map.setExitTable(3, "maps.002", 120, 45);
   map.setBlocking(9, true);
   map.setPalette(2);
-  map.bytes()[testing::MapFile::recordsAt + 5 * 2026 + 2017] = 2;  // record 5's appearance
+  map.bytes()[testing::MapFile::recordsAt + 5 * townspersonBytes + townspersonField::appearance] = 2;
   load(map);
   EXPECT_EQ(tileGraphics[77 * 256 + 100], 5);
   // Cells are stored column by column.
@@ -40,7 +40,7 @@ TEST_F(MapLoading, BlocksLandInTheirArraysInFileOrder) {
   EXPECT_EQ(readInt16(exitDestX + 6), 120);
   EXPECT_EQ(readInt16(exitDestY + 6), 45);
   EXPECT_EQ(tileAttributes[9], 1);
-  EXPECT_EQ(townspeopleBlock[5 * 2026 + 2017], 2);
+  EXPECT_EQ(townspeopleBlock[5 * townspersonBytes + townspersonField::appearance], 2);
   EXPECT_EQ(paletteSelector, 2);
 }
 
@@ -61,7 +61,7 @@ TEST_F(MapLoading, AShortFileKeepsWhatItDoesNotReach) {
   std::filesystem::resize_file(folder / "short.map", 70000);  // tile art and 4,464 ground cells
   loadMap("short.map");
   EXPECT_EQ(tileGraphics[5 * 256], 10);  // the second map's floor art
-  EXPECT_EQ(groundLayer[0], 6);           // inside the part that was read
+  EXPECT_EQ(groundLayer[0], 6);          // inside the part that was read
   EXPECT_EQ(groundLayer[100 * 200 + 100], 44);
   EXPECT_EQ(paletteSelector, 3);
 }

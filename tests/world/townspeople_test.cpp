@@ -180,12 +180,12 @@ TEST_F(Townspeople, RecordsThatDisagreeWithTheLayerAreLeftAlone) {
 
 TEST_F(Townspeople, DrawingLeavesOutRowZeroColumnTwentyOneAndRecordZero) {
   map.setTileSolid(1, 10);
-  map.addTownsperson({1, 13, 8, "Top-left tile"});      // tile (0, 0): y = -3
-  map.addTownsperson({2, 34, 12, "Tile column 21"});    // x = 336
-  map.addTownsperson({3, 20, 12, "In view"});           // tile (7, 4)
-  map.bytes()[testing::MapFile::recordsAt + 2017] = 1;  // record 0 looks valid and stands in view
-  map.bytes()[testing::MapFile::recordsAt + 2008] = 22;
-  map.bytes()[testing::MapFile::recordsAt + 2010] = 12;
+  map.addTownsperson({1, 13, 8, "Top-left tile"});               // tile (0, 0): y = -3
+  map.addTownsperson({2, 34, 12, "Tile column 21"});             // x = 336
+  map.addTownsperson({3, 20, 12, "In view"});                    // tile (7, 4)
+  map.bytes()[testing::MapFile::recordsAt + f::appearance] = 1;  // record 0 looks valid and stands in view
+  map.bytes()[testing::MapFile::recordsAt + f::column] = 22;
+  map.bytes()[testing::MapFile::recordsAt + f::row] = 12;
   load(map);
   standAt(23, 15);
   drawGroundStill();

@@ -48,7 +48,8 @@ void readMapProperties(MapSource& source, MapBuild& build) {
     properties.refuseProperty(
         "output", "is '" + *output + "'; a map file name is 1..19 letters, digits, '.', '_' or '-'");
   build.output = *output;
-  build.map->paletteSelector = static_cast<std::uint8_t>(properties.numberIn("palette", 1, 3, std::nullopt));
+  build.map->paletteSelector = static_cast<std::uint8_t>(
+      properties.numberIn("palette", firstPaletteSelector, lastPaletteSelector, std::nullopt));
   source.fillTile = static_cast<int>(properties.numberIn("fillTile", 0, 255, 0));
   build.fillTile = source.fillTile;
 }

@@ -5,60 +5,59 @@
 namespace velmora::mapc {
 namespace {
 
-// Encoding and decoding walk the blocks in the order the game reads them, one
-// field at a time, so the two can never disagree on a position.
-struct Writer {
-  std::vector<std::uint8_t>& bytes;
-  std::size_t at = 0;
+namespace b = mapBlock;
+namespace f = townspersonField;
 
-  void put(const void* data, std::size_t size) {
-    std::memcpy(bytes.data() + at, data, size);
-    at += size;
-  }
-  void put16(std::uint16_t value) {
-    const std::uint8_t little[2] = {static_cast<std::uint8_t>(value & 0xFF),
-                                    static_cast<std::uint8_t>(value >> 8)};
-    put(little, 2);
-  }
-};
-
-struct Reader {
-  const std::vector<std::uint8_t>& bytes;
-  std::size_t at = 0;
-
-  void take(void* data, std::size_t size) {
-    std::memcpy(data, bytes.data() + at, size);
-    at += size;
-  }
-  std::uint16_t take16() {
-    std::uint8_t little[2];
-    take(little, 2);
-    return static_cast<std::uint16_t>(little[0] | little[1] << 8);
-  }
-  std::int16_t takeSigned16() { return static_cast<std::int16_t>(take16()); }
-};
-
-void writePerson(Writer& out, const Townsperson& person) {
-  out.put(person.message.data(), messageBytes);
-  for (std::int16_t value : {person.offsetX, person.offsetY, person.column, person.row})
-    out.put16(static_cast<std::uint16_t>(value));
-  const std::uint8_t bytes[] = {person.walking, person.stationary,  person.frame,
-                                person.facing,  person.stepCounter, person.appearance};
-  out.put(bytes, sizeof bytes);
-  out.put(person.reserved.data(), person.reserved.size());
+// Encoding and decoding place every block and record field at the offset the
+// shared layout gives it, so the file can never disagree with the game's.
+template <typename Array>
+void putArray(std::uint8_t* at, const Array& array) {
+  std::memcpy(at, array.data(), sizeof array);
+}
+template <typename Array>
+void takeArray(const std::uint8_t* at, Array& array) {
+  std::memcpy(array.data(), at, sizeof array);
 }
 
-void readPerson(Reader& in, Townsperson& person) {
-  in.take(person.message.data(), messageBytes);
-  person.offsetX = in.takeSigned16();
-  person.offsetY = in.takeSigned16();
-  person.column = in.takeSigned16();
-  person.row = in.takeSigned16();
-  for (std::uint8_t* field : {&person.walking, &person.stationary, &person.frame, &person.facing,
-                              &person.stepCounter, &person.appearance})
-    in.take(field, 1);
-  in.take(person.reserved.data(), person.reserved.size());
+void writePerson(std::uint8_t* record, const Townsperson& person) {
+  putArray(record + f::message, person.message);
+  writeInt16(record + f::offsetX, person.offsetX);
+  writeInt16(record + f::offsetY, person.offsetY);
+  writeInt16(record + f::column, person.column);
+  writeInt16(record + f::row, person.row);
+  record[f::walking] = person.walking;
+  record[f::stationary] = person.stationary;
+  record[f::frame] = person.frame;
+  record[f::facing] = person.facing;
+  record[f::stepCounter] = person.stepCounter;
+  record[f::appearance] = person.appearance;
+  putArray(record + f::reserved, person.reserved);
 }
+
+void readPerson(const std::uint8_t* record, Townsperson& person) {
+  takeArray(record + f::message, person.message);
+  person.offsetX = readInt16(record + f::offsetX);
+  person.offsetY = readInt16(record + f::offsetY);
+  person.column = readInt16(record + f::column);
+  person.row = readInt16(record + f::row);
+  person.walking = record[f::walking];
+  person.stationary = record[f::stationary];
+  person.frame = record[f::frame];
+  person.facing = record[f::facing];
+  person.stepCounter = record[f::stepCounter];
+  person.appearance = record[f::appearance];
+  takeArray(record + f::reserved, person.reserved);
+}
+
+static_assert(sizeof(CompiledMap::tileGraphics) == b::tileGraphicsBytes);
+static_assert(sizeof(CompiledMap::groundLayer) == b::groundLayerBytes);
+static_assert(sizeof(CompiledMap::upperLayer) == b::upperLayerBytes);
+static_assert(sizeof(CompiledMap::townspeopleLayer) == b::townspeopleLayerBytes);
+static_assert(sizeof(CompiledMap::exitLayer) == b::exitLayerBytes);
+static_assert(sizeof(CompiledMap::exitMapNames) == b::exitMapNamesBytes);
+static_assert(sizeof(CompiledMap::tileAttributes) == b::tileAttributesBytes);
+static_assert(sizeof(Townsperson::message) == f::messageBytes);
+static_assert(sizeof(Townsperson::reserved) == f::reservedBytes);
 
 }  // namespace
 
@@ -74,38 +73,45 @@ bool isMapFileName(const std::string& name) {
 
 std::vector<std::uint8_t> encodeMapFile(const CompiledMap& map) {
   std::vector<std::uint8_t> file(mapFileBytes, 0);
-  Writer out{file};
-  out.put(map.tileGraphics.data(), map.tileGraphics.size());
-  out.put(map.groundLayer.data(), map.groundLayer.size());
-  out.put(map.upperLayer.data(), map.upperLayer.size());
-  for (std::uint16_t word : map.itemLayer) out.put16(word);
-  out.put(map.townspeopleLayer.data(), map.townspeopleLayer.size());
-  out.put(map.exitLayer.data(), map.exitLayer.size());
-  for (const auto& name : map.exitMapNames) out.put(name.data(), name.size());
-  for (std::int16_t x : map.exitDestX) out.put16(static_cast<std::uint16_t>(x));
-  for (std::int16_t y : map.exitDestY) out.put16(static_cast<std::uint16_t>(y));
-  out.put(map.tileAttributes.data(), map.tileAttributes.size());
-  for (const Townsperson& person : map.townspeople) writePerson(out, person);
-  out.put(&map.paletteSelector, 1);
-  static_assert(sizeof(Townsperson::message) + 4 * 2 + 6 + sizeof(Townsperson::reserved) == townspersonBytes);
+  std::uint8_t* bytes = file.data();
+  putArray(bytes + b::tileGraphics, map.tileGraphics);
+  putArray(bytes + b::groundLayer, map.groundLayer);
+  putArray(bytes + b::upperLayer, map.upperLayer);
+  for (std::size_t cell = 0; cell < mapCells; ++cell)
+    writeInt16(bytes + b::itemLayer + 2 * cell, static_cast<std::int16_t>(map.itemLayer[cell]));
+  putArray(bytes + b::townspeopleLayer, map.townspeopleLayer);
+  putArray(bytes + b::exitLayer, map.exitLayer);
+  putArray(bytes + b::exitMapNames, map.exitMapNames);
+  for (int exit = 0; exit < exitCount; ++exit) {
+    writeInt16(bytes + b::exitDestX + 2 * exit, map.exitDestX[exit]);
+    writeInt16(bytes + b::exitDestY + 2 * exit, map.exitDestY[exit]);
+  }
+  putArray(bytes + b::tileAttributes, map.tileAttributes);
+  for (int number = 0; number < townspeopleCount; ++number)
+    writePerson(bytes + b::townspeopleBlock + number * townspersonBytes, map.townspeople[number]);
+  bytes[b::paletteSelector] = map.paletteSelector;
   return file;
 }
 
 bool decodeMapFile(const std::vector<std::uint8_t>& file, CompiledMap& map) {
   if (file.size() != mapFileBytes) return false;
-  Reader in{file};
-  in.take(map.tileGraphics.data(), map.tileGraphics.size());
-  in.take(map.groundLayer.data(), map.groundLayer.size());
-  in.take(map.upperLayer.data(), map.upperLayer.size());
-  for (std::uint16_t& word : map.itemLayer) word = in.take16();
-  in.take(map.townspeopleLayer.data(), map.townspeopleLayer.size());
-  in.take(map.exitLayer.data(), map.exitLayer.size());
-  for (auto& name : map.exitMapNames) in.take(name.data(), name.size());
-  for (std::int16_t& x : map.exitDestX) x = in.takeSigned16();
-  for (std::int16_t& y : map.exitDestY) y = in.takeSigned16();
-  in.take(map.tileAttributes.data(), map.tileAttributes.size());
-  for (Townsperson& person : map.townspeople) readPerson(in, person);
-  in.take(&map.paletteSelector, 1);
+  const std::uint8_t* bytes = file.data();
+  takeArray(bytes + b::tileGraphics, map.tileGraphics);
+  takeArray(bytes + b::groundLayer, map.groundLayer);
+  takeArray(bytes + b::upperLayer, map.upperLayer);
+  for (std::size_t cell = 0; cell < mapCells; ++cell)
+    map.itemLayer[cell] = static_cast<std::uint16_t>(readInt16(bytes + b::itemLayer + 2 * cell));
+  takeArray(bytes + b::townspeopleLayer, map.townspeopleLayer);
+  takeArray(bytes + b::exitLayer, map.exitLayer);
+  takeArray(bytes + b::exitMapNames, map.exitMapNames);
+  for (int exit = 0; exit < exitCount; ++exit) {
+    map.exitDestX[exit] = readInt16(bytes + b::exitDestX + 2 * exit);
+    map.exitDestY[exit] = readInt16(bytes + b::exitDestY + 2 * exit);
+  }
+  takeArray(bytes + b::tileAttributes, map.tileAttributes);
+  for (int number = 0; number < townspeopleCount; ++number)
+    readPerson(bytes + b::townspeopleBlock + number * townspersonBytes, map.townspeople[number]);
+  map.paletteSelector = bytes[b::paletteSelector];
   return true;
 }
 

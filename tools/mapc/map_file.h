@@ -1,7 +1,7 @@
 // A compiled map as the game reads it: the twelve blocks of the 414,813-byte
 // map file, held field by field so that the compiler, the world checks and the
-// renderer never work on raw offsets. Encoding and decoding are the only places
-// that know where each block lies.
+// renderer never work on raw offsets. Encoding and decoding place each block
+// and field where the game's own layout puts it.
 #pragma once
 
 #include <array>
@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "world/map.h"
+#include "world/map_file_layout.h"
 
 namespace velmora::mapc {
 
-constexpr std::size_t messageBytes = 2004;  // the NUL included
+constexpr std::size_t messageBytes = townspersonField::messageBytes;  // the NUL included
 constexpr std::size_t longestMessage = messageBytes - 1;
-constexpr int largestTownspeople = townspeopleCount - 1;  // record 0 is never in the layer
-constexpr int largestExitNumber = exitCount - 1;
 constexpr std::size_t longestMapName = exitNameBytes - 1;
-
-// Facing codes shared by the hero and the townspeople.
-enum Facing : std::uint8_t { facingRight = 0, facingLeft = 2, facingDown = 4, facingUp = 6 };
 
 // The two townsperson looks, as the game numbers them (its image index is
 // (appearance - 1) * 8 + facing + frame), and as the Tiled project names them.
@@ -44,12 +39,12 @@ struct Townsperson {
   std::uint8_t facing = 0;
   std::uint8_t stepCounter = 0;
   std::uint8_t appearance = 0;
-  std::array<std::uint8_t, 8> reserved{};
+  std::array<std::uint8_t, townspersonField::reservedBytes> reserved{};
 };
 
 // Every layer is column-major: cell (c, r) is element c * 200 + r.
 struct CompiledMap {
-  std::array<std::uint8_t, 256 * tileBytes> tileGraphics{};
+  std::array<std::uint8_t, mapBlock::tileGraphicsBytes> tileGraphics{};
   std::array<std::uint8_t, mapCells> groundLayer{};
   std::array<std::uint8_t, mapCells> upperLayer{};
   std::array<std::uint16_t, mapCells> itemLayer{};
@@ -58,7 +53,7 @@ struct CompiledMap {
   std::array<std::array<char, exitNameBytes>, exitCount> exitMapNames{};
   std::array<std::int16_t, exitCount> exitDestX{};
   std::array<std::int16_t, exitCount> exitDestY{};
-  std::array<std::uint8_t, 256> tileAttributes{};
+  std::array<std::uint8_t, mapBlock::tileAttributesBytes> tileAttributes{};
   std::array<Townsperson, townspeopleCount> townspeople{};
   std::uint8_t paletteSelector = 1;
 };

@@ -112,7 +112,7 @@ void placeTownsperson(const Placement& at, const MapObject& object) {
                                   {"message", "appearance", "facing", "stationary"});
   const std::string message = gameText(at, object, properties.text("message").value_or(""));
   MapBuild& build = at.build;
-  if (build.townspeopleUsed == largestTownspeople) at.fail(object, "is townsperson 30; a map has at most 29");
+  if (build.townspeopleUsed == largestTownsperson) at.fail(object, "is townsperson 30; a map has at most 29");
   const int number = ++build.townspeopleUsed;
   Townsperson& person = build.map->townspeople[static_cast<std::size_t>(number)];
   message.copy(person.message.data(), message.size());

@@ -1,14 +1,24 @@
 #include "map_render.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "assets/assets.h"
+#include "platform/dac_to_rgb.h"
+#include "platform/frame_buffers.h"
+#include "platform/headless_machine.h"
 #include "platform/palette.h"
+#include "world/map.h"
+#include "world/map_drawing.h"
+#include "world/view.h"
 
 namespace velmora::maprender {
 namespace {
 
-constexpr int heroLift = 3;  // townspeople stand 3 pixels above their cell
+// The game composes 22 x 14 cells around a view. Of each composition only the
+// cells from (1, 1) to (19, 11) are taken: everyone who reaches into them, even
+// in mid-step, stands in cells the game draws whole, never at the edges where
+// it leaves a townsperson out.
+constexpr int pieceColumns = 19, pieceRows = 11;
 
 // An exit outline colour per exit number, bright enough to read on any tiles.
 constexpr std::uint8_t exitColours[exitCount][3] = {
@@ -19,72 +29,78 @@ constexpr std::uint8_t exitColours[exitCount][3] = {
 struct Canvas {
   int width, height;
   std::vector<std::uint8_t> pixels;
-
-  void set(int x, int y, std::uint8_t colour) {
-    if (x >= 0 && x < width && y >= 0 && y < height) pixels[static_cast<std::size_t>(y * width + x)] = colour;
-  }
 };
 
-void drawGround(const mapc::CompiledMap& map, const RenderRequest& request, Canvas& canvas) {
-  for (int j = 0; j < request.rows; ++j)
-    for (int i = 0; i < request.columns; ++i) {
-      const std::uint8_t* tile =
-          &map.tileGraphics[map.groundLayer[cellIndex(request.column + i, request.row + j)] * tileBytes];
-      for (int y = 0; y < tileSize; ++y)
-        for (int x = 0; x < tileSize; ++x) canvas.set(16 * i + x, 16 * j + y, tile[y * tileSize + x]);
+// The game's map state and buffers lent to the renderer: the map placed in the
+// current map, its palette on the DAC of a headless machine, a composition
+// buffer of its own. Everything borrowed is given back at the end.
+class GameDrawing {
+ public:
+  GameDrawing(const mapc::CompiledMap& map, bool townspeople) : machine(HeadlessOptions{}) {
+    installMachine(&machine);
+    const std::vector<std::uint8_t> file = mapc::encodeMapFile(map);
+    placeMapBlocks(file.data(), file.size());
+    if (!townspeople) std::memset(townspeopleLayer, nobodyInCell, sizeof townspeopleLayer);
+    loadMapPalette();
+    borrowedVscreen2 = VSCREEN2;
+    VSCREEN2 = composition.data();
+    borrowedView[0] = viewX;
+    borrowedView[1] = viewY;
+    borrowedFrame = animFrame;
+    animFrame = 0;  // animated ground at rest
+  }
+  ~GameDrawing() {
+    setDrawTarget(nullptr);
+    VSCREEN2 = borrowedVscreen2;
+    viewX = borrowedView[0];
+    viewY = borrowedView[1];
+    animFrame = borrowedFrame;
+    installMachine(nullptr);
+  }
+  GameDrawing(const GameDrawing&) = delete;
+  GameDrawing& operator=(const GameDrawing&) = delete;
+
+  // The ground with the townspeople and, on request, the upper layer, as the
+  // game composes them with (column, row) in composition cell (1, 1).
+  const std::uint8_t* compose(int column, int row, bool upper) {
+    viewX = static_cast<std::int16_t>(column - 1);
+    viewY = static_cast<std::int16_t>(row - 1);
+    drawGroundStill();
+    if (upper) drawUpperLayer();
+    return composition.data();
+  }
+
+ private:
+  HeadlessMachine machine;  // the DAC's writes tell a machine
+  std::vector<std::uint8_t> composition = std::vector<std::uint8_t>(vscreen2Bytes, 0);
+  std::uint8_t* borrowedVscreen2 = nullptr;
+  std::int16_t borrowedView[2] = {};
+  std::uint8_t borrowedFrame = 0;
+};
+
+void drawRegion(GameDrawing& game, const RenderRequest& request, Canvas& canvas) {
+  for (int top = 0; top < request.rows; top += pieceRows)
+    for (int left = 0; left < request.columns; left += pieceColumns) {
+      const std::uint8_t* composition = game.compose(request.column + left, request.row + top, request.upper);
+      const int columns = std::min(pieceColumns, request.columns - left);
+      const int rows = std::min(pieceRows, request.rows - top);
+      for (int y = 0; y < rows * tileSize; ++y)
+        std::memcpy(
+            &canvas.pixels[static_cast<std::size_t>((top * tileSize + y) * canvas.width + left * tileSize)],
+            composition + (tileSize + y) * vscreen2Width + tileSize, columns * tileSize);
     }
 }
 
-// The game's rule for upper tiles: a row is drawn whole, zeros included, when
-// its first pixel is not 0, and left out otherwise.
-void drawUpperLayer(const mapc::CompiledMap& map, const RenderRequest& request, Canvas& canvas) {
-  for (int j = 0; j < request.rows; ++j)
-    for (int i = 0; i < request.columns; ++i) {
-      const std::uint8_t t = map.upperLayer[cellIndex(request.column + i, request.row + j)];
-      if (t == 0) continue;
-      const std::uint8_t* tile = &map.tileGraphics[t * tileBytes];
-      for (int y = 0; y < tileSize; ++y) {
-        if (tile[y * tileSize] == 0) continue;
-        for (int x = 0; x < tileSize; ++x) canvas.set(16 * i + x, 16 * j + y, tile[y * tileSize + x]);
-      }
-    }
-}
-
-// In the game's scan order, so later townspeople cover earlier ones; the row
-// below the region is scanned too, since a townsperson there reaches into it.
-void drawTownspeople(const mapc::CompiledMap& map, const RenderRequest& request, Canvas& canvas) {
-  for (int j = 0; j <= request.rows; ++j)
-    for (int i = 0; i < request.columns; ++i) {
-      if (!insideGrid(request.column + i, request.row + j)) continue;
-      const std::uint8_t number = map.townspeopleLayer[cellIndex(request.column + i, request.row + j)];
-      if (number == 0 || number >= townspeopleCount) continue;
-      const mapc::Townsperson& person = map.townspeople[number];
-      const int image = (person.appearance - 1) * 8 + person.facing + person.frame;
-      if (image < 0 || image > 15) continue;
-      const std::uint8_t* pixels = imagePixels(townspeopleImages[image]);
-      const int left = 16 * i + person.offsetX, top = 16 * j + person.offsetY - heroLift;
-      for (int y = 0; y < 17; ++y)
-        for (int x = 0; x < 16; ++x)
-          if (const std::uint8_t colour = pixels[y * 16 + x]) canvas.set(left + x, top + y, colour);
-    }
-}
-
-void colour(const mapc::CompiledMap& map, const Canvas& canvas, Picture& picture) {
-  std::uint8_t dac[paletteBytes];
-  std::memcpy(dac, mapBasePalette, paletteBytes);
-  std::memcpy(dac, mapPalettes[map.paletteSelector - 1], 120 * 3);
+void colour(const Canvas& canvas, Picture& picture) {
   picture.width = canvas.width;
   picture.height = canvas.height;
   picture.rgb.resize(canvas.pixels.size() * 3);
   for (std::size_t i = 0; i < canvas.pixels.size(); ++i)
-    for (int c = 0; c < 3; ++c) picture.rgb[i * 3 + c] = dacTo8Bit(dac[canvas.pixels[i] * 3 + c] & 63);
+    for (int c = 0; c < 3; ++c) picture.rgb[i * 3 + c] = dacTo8Bit(dacEntries[canvas.pixels[i] * 3 + c]);
 }
 
 // Two pixels wide along each side where the neighbouring cell is not the same exit.
-void outlineExits(const mapc::CompiledMap& map, const RenderRequest& request, Picture& picture) {
-  auto exitAt = [&](int column, int row) {
-    return insideGrid(column, row) ? map.exitLayer[cellIndex(column, row)] : std::uint8_t{0};
-  };
+void outlineExits(const RenderRequest& request, Picture& picture) {
   auto paint = [&](int x, int y, const std::uint8_t* rgb) {
     std::memcpy(&picture.rgb[static_cast<std::size_t>(y * picture.width + x) * 3], rgb, 3);
   };
@@ -116,17 +132,16 @@ bool renderMap(const mapc::CompiledMap& map, const RenderRequest& request, Pictu
     error = "the region does not lie inside the 240 x 200 grid";
     return false;
   }
-  if (map.paletteSelector < 1 || map.paletteSelector > 3) {
+  if (map.paletteSelector < firstPaletteSelector || map.paletteSelector > lastPaletteSelector) {
     error = "palette selector " + std::to_string(map.paletteSelector) + " is outside 1..3";
     return false;
   }
   Canvas canvas{request.columns * tileSize, request.rows * tileSize, {}};
   canvas.pixels.assign(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height), 0);
-  drawGround(map, request, canvas);
-  if (request.townspeople) drawTownspeople(map, request, canvas);
-  if (request.upper) drawUpperLayer(map, request, canvas);
-  colour(map, canvas, picture);
-  if (request.exits) outlineExits(map, request, picture);
+  GameDrawing game(map, request.townspeople);
+  drawRegion(game, request, canvas);
+  colour(canvas, picture);
+  if (request.exits) outlineExits(request, picture);
   return true;
 }
 

@@ -1,6 +1,6 @@
-// Pictures of compiled maps for reviewing them: the ground as the game shows
-// it at rest, optionally with the upper layer, the townspeople where they
-// stand, and the exits outlined.
+// Pictures of compiled maps for reviewing them, drawn by the game's own map
+// drawing: the ground as the game shows it at rest, optionally with the upper
+// layer, the townspeople where they stand, and the exits outlined.
 #pragma once
 
 #include <cstdint>
