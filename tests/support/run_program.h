@@ -11,13 +11,13 @@
 namespace velmora::testing {
 
 struct ProgramRun {
-  int status = -1;
+  int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string out;
   std::string err;
 };
 
 // Runs velmora-headless with the given arguments, its working directory set to
-// folder.
+// folder: spawnHeadless (support/spawned_runner.h) with no stream changed.
 ProgramRun runHeadless(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
 std::string readWholeFile(const std::filesystem::path& path);
