@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_writer.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 
@@ -86,15 +87,6 @@ bool writeIndexedPng(const std::filesystem::path& path, const RgbImage& image) {
   return png_image_write_to_file(&png, path.c_str(), 0, indices.data(), 0, colourMap.data()) != 0;
 }
 
-bool writeRgbPng(const std::filesystem::path& path, const RgbImage& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
-}
-
 struct Difference {
   int pixels = 0;
   int firstX = -1, firstY = -1;
@@ -162,7 +154,9 @@ TEST_P(Golden, SnapshotMatchesTheGoldenPixelForPixel) {
   const Difference difference = compare(golden, actual);
   if (difference.pixels == 0) return;
   const auto diffPath = folder.path() / (name + ".diff.png");
-  writeRgbPng(diffPath, difference.picture);
+  std::string unwritten;
+  velmora::writeRgbPng(diffPath.string(), difference.picture.rgb.data(), difference.picture.width,
+                       difference.picture.height, unwritten);
   ADD_FAILURE() << name << " at refresh " << screen.refresh << ": " << difference.pixels
                 << (difference.pixels == 1 ? " pixel differs from " : " pixels differ from ")
                 << goldenPath.string() << "; the first at (" << difference.firstX << ", " << difference.firstY
