@@ -47,6 +47,10 @@ TEST(ItemTable, AnyFileComesBackByteForByte) {
   for (std::size_t i = 0; i < 30 * 165; ++i) file[i] = static_cast<std::uint8_t>((i * 37 + i / 7) % 256);
   std::memcpy(file.data() + 499 * 165, "Exactly twenty bytes", 20);  // no NUL
   file[300 * 165 + 162] = 0x5A;                                      // a reserved byte alone
+  // Blanks at a field's ends, which a CSV reader trims from bare fields.
+  std::memcpy(file.data() + 40 * 165 + itemField::name, "Herb ", 5);
+  std::memcpy(file.data() + 40 * 165 + itemField::text, " Bitter leaf.\t", 14);
+  std::memcpy(file.data() + 41 * 165 + itemField::name, "\tTab", 4);
   std::vector<std::uint8_t> again;
   std::string error;
   const std::string csv = decompileItemTable(file);

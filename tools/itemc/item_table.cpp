@@ -324,8 +324,12 @@ void buildFromColumns(const std::uint8_t* raw, std::uint8_t* rebuilt) {
   }
 }
 
+// Quoted where a reader would otherwise change it: separators, quotes, line
+// breaks, and blanks at either end, which the CSV reader trims from bare fields.
 std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos && (text.empty() || text.front() != ' '))
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (text.find_first_of(",\"\r\n") == std::string::npos &&
+      (text.empty() || (!blank(text.front()) && !blank(text.back()))))
     return text;
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
