@@ -12,7 +12,7 @@
 # to BUILD_DIR/fuzz-work/figures.md as a table. Seeds are read from the
 # build's fuzz-seeds, fuzz/corpus and fuzz/regressions and never written to.
 # Minimise a finding with -minimize_crash=1 and check it in under
-# fuzz/regressions/TARGET/ once the fault is fixed (fuzz/findings/ until then).
+# fuzz/regressions/TARGET/ with the fix of its fault.
 set -eu
 
 if [ $# -lt 2 ]; then

@@ -59,44 +59,14 @@ const mapc::ItemNames& itemNames() {
   return names;
 }
 
-// Known fault, kept in fuzz/findings/item_csv: the compiler's CSV reader trims
-// blanks at the ends of unquoted fields and the decompiler does not quote
-// them, so a name or text that starts or ends with a space or a tab comes back
-// without it. Such tables are left out of the round trip until that is fixed.
-bool hasEdgeBlanks(const std::vector<std::uint8_t>& file) {
-  auto blank = [](std::uint8_t c) { return c == ' ' || c == '\t'; };
-  // The CSV carries a whole name but a text without its last byte.
-  for (std::size_t record = 0; record < items::recordCount; ++record)
-    for (const auto& [offset, bytes] : {std::pair{itemField::name, itemField::nameBytes},
-                                        std::pair{itemField::text, itemField::textBytes - 1}}) {
-      const std::uint8_t* field = file.data() + record * items::recordBytes + offset;
-      const std::size_t length = std::find(field, field + bytes, 0) - field;
-      if (length > 0 && (blank(field[0]) || blank(field[length - 1]))) return true;
-    }
-  return false;
-}
-
 }  // namespace
-
-// Known fault, kept in fuzz/findings/tmx and fuzz/findings/tsx: a tileset or
-// image name the system refuses (longer than a file name may be) makes
-// std::filesystem::is_regular_file throw out of the compiler instead of a
-// refusal. Such inputs count as refused here until that is fixed, so that the
-// fuzzer goes on past them.
-Outcome knownFilesystemFault(const std::filesystem::filesystem_error& error) {
-  return toolOutcome(true, std::string("known fault: ") + error.what());
-}
 
 Outcome runTmx(const std::uint8_t* data, std::size_t size) {
   mapFolder();
   const std::string path = writeRunFile("tmx/map.tmx", data, size);
   mapc::MapBuild build;
   std::string error;
-  try {
-    if (!mapc::compileMap(path, itemNames(), build, error)) return toolOutcome(true, error);
-  } catch (const std::filesystem::filesystem_error& fault) {
-    return knownFilesystemFault(fault);
-  }
+  if (!mapc::compileMap(path, itemNames(), build, error)) return toolOutcome(true, error);
   if (!mapc::checkMap(build, error)) return toolOutcome(true, error);
   const Bytes file = mapc::encodeMapFile(*build.map);
   if (file.size() != mapFileBytes)
@@ -117,8 +87,6 @@ Outcome runTsx(const std::uint8_t* data, std::size_t size) {
     return toolOutcome(false, std::to_string(info.tileCount) + " tiles");
   } catch (const mapc::MapFault& fault) {
     return toolOutcome(true, fault.line);
-  } catch (const std::filesystem::filesystem_error& fault) {
-    return knownFilesystemFault(fault);
   }
 }
 
@@ -140,7 +108,6 @@ Outcome runItemCsv(const std::uint8_t* data, std::size_t size) {
     file.assign(data, data + std::min(size, items::fileBytes));
     file.resize(items::fileBytes);
   }
-  if (hasEdgeBlanks(file)) return toolOutcome(false, "blanks at a field's ends");
   const std::string csv = items::decompileItemTable(file);
   std::vector<std::uint8_t> again;
   if (!items::compileItemTable(csv, "decompiled.csv", again, error))

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/spawned_runner.h"
 #include "support/run_program.h"
+#include "support/spawned_runner.h"
 
 namespace velmora {
 namespace {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/spawned_runner.h"
 #include "support/run_program.h"
+#include "support/spawned_runner.h"
 
 namespace velmora {
 namespace {

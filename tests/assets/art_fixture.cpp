@@ -1,13 +1,12 @@
 #include "art_fixture.h"
 
-#include <unistd.h>
 
 #include <fstream>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/dac_to_rgb.h"
-#include "png_writer.h"
+#include "support/png_writer.h"
 
 namespace velmora::testing {
 namespace {
@@ -250,18 +249,6 @@ void writeArtTree(const ArtTree& tree, const std::filesystem::path& artDir) {
     for (const std::string& line : lines) text += line + "\n";
     writeText(artDir / file, text);
   }
-}
-
-ScratchDir::ScratchDir(const std::string& label)
-    : path_(std::filesystem::temp_directory_path() /
-            ("velmora-assetc-" + label + "-" + std::to_string(::getpid()))) {
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace velmora::testing

@@ -73,17 +73,4 @@ int glyphCellY(const FontSheet& font, int code);
 ArtTree validArtTree();
 void writeArtTree(const ArtTree& tree, const std::filesystem::path& artDir);
 
-// A folder under the system temporary directory, removed again on destruction.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& label);
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace velmora::testing

@@ -18,9 +18,10 @@
 #include "assetc/run_length.h"
 #include "assetc/source_text.h"
 #include "platform/dac_to_rgb.h"
-#include "png_writer.h"
 #include "run_length_decoder.h"
-#include "tool_run.h"
+#include "support/png_writer.h"
+#include "support/temporary_folder.h"
+#include "support/tool_run.h"
 
 namespace velmora::testing {
 namespace {
@@ -110,7 +111,7 @@ TEST(PngReader, UnpacksEveryIndexedBitDepthToOneIndexPerPixel) {
     bool interlaced;
   };
   const DepthCase cases[] = {{1, false}, {2, false}, {4, false}, {8, false}, {4, true}, {8, true}};
-  ScratchDir dir("depths");
+  TemporaryFolder dir("velmora-assetc");
   for (const DepthCase& c : cases) {
     IndexedImage image{13, 7, {}};  // odd width: rows end mid-byte below 8 bits
     for (int i = 0; i < image.width * image.height; ++i) {
@@ -276,7 +277,7 @@ TEST_P(RefusedSource, NamesTheFileAndTheFault) {
   const RefusalCase& c = GetParam();
   ArtTree tree = validTree();
   c.breakTree(tree);
-  ScratchDir dir(c.name);
+  TemporaryFolder dir("velmora-assetc");
   writeArtTree(tree, dir.path());
   try {
     assetc::loadAssets(dir.path());
@@ -294,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(EachRule, RefusedSource, ::testing::ValuesIn(refusalCas
 
 TEST(LoadAssets, CutsGlyphsFramesAndTilesFromTheRightPlaces) {
   const ArtTree& tree = validTree();
-  ScratchDir dir("valid");
+  TemporaryFolder dir("velmora-assetc");
   writeArtTree(tree, dir.path());
   const assetc::AssetSet assets = assetc::loadAssets(dir.path());
 
@@ -330,7 +331,7 @@ TEST(LoadAssets, CutsGlyphsFramesAndTilesFromTheRightPlaces) {
 
 TEST(LoadAssets, KeepsEachPaletteWithItsOwnName) {
   const ArtTree& tree = validTree();
-  ScratchDir dir("palettes");
+  TemporaryFolder dir("velmora-assetc");
   writeArtTree(tree, dir.path());
   const assetc::AssetSet assets = assetc::loadAssets(dir.path());
   const std::pair<const char*, const assetc::Palette*> palettes[] = {
@@ -369,7 +370,7 @@ CommandRun runCommand(const std::filesystem::path& artDir, const std::filesystem
 TEST(AssetCompilerCommand, RefusesWithOneLineAndStatusOneAndNoOutput) {
   ArtTree tree = validTree();
   tree.pngs.at("sprites/cursor.png").writeAsRgb = true;
-  ScratchDir dir("command-refuses");
+  TemporaryFolder dir("velmora-assetc");
   writeArtTree(tree, dir.path() / "art");
   const CommandRun run = runCommand(dir.path() / "art", dir.path() / "assets_data.cpp");
   EXPECT_EQ(run.exitStatus, 1);
@@ -379,7 +380,7 @@ TEST(AssetCompilerCommand, RefusesWithOneLineAndStatusOneAndNoOutput) {
 }
 
 TEST(AssetCompilerCommand, WritesTheTablesForValidArt) {
-  ScratchDir dir("command-writes");
+  TemporaryFolder dir("velmora-assetc");
   writeArtTree(validTree(), dir.path() / "art");
   const CommandRun run = runCommand(dir.path() / "art", dir.path() / "assets_data.cpp");
   EXPECT_EQ(run.exitStatus, 0);

@@ -7,7 +7,6 @@
 // then look at every rewritten PNG before committing it.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/png_writer.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 
@@ -61,24 +61,6 @@ bool updating() {
   return value != nullptr && std::string(value) == "1";
 }
 
-// A folder of the test's own that stays when the test fails, so the actual
-// frame and the diff can be looked at.
-class KeptFolder {
- public:
-  KeptFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-golden-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) folder = pattern;
-  }
-  ~KeptFolder() {
-    std::error_code ignored;
-    if (!folder.empty() && !::testing::Test::HasFailure()) std::filesystem::remove_all(folder, ignored);
-  }
-  const std::filesystem::path& path() const { return folder; }
-
- private:
-  std::filesystem::path folder;
-};
-
 // Writes an RGB frame as an indexed PNG: mode 13h never shows more than 256
 // colours, so the golden files stay small.
 bool writeIndexedPng(const std::filesystem::path& path, const RgbImage& image) {
@@ -103,15 +85,6 @@ bool writeIndexedPng(const std::filesystem::path& path, const RgbImage& image) {
   png.format = PNG_FORMAT_RGB_COLORMAP;
   png.colormap_entries = static_cast<png_uint_32>(indexOf.size());
   return png_image_write_to_file(&png, path.c_str(), 0, indices.data(), 0, colourMap.data()) != 0;
-}
-
-bool writeRgbPng(const std::filesystem::path& path, const RgbImage& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
 }
 
 struct Difference {
@@ -151,8 +124,8 @@ TEST_P(Golden, SnapshotMatchesTheGoldenPixelForPixel) {
   const GoldenScreen& screen = GetParam();
   const std::filesystem::path data = VELMORA_DATA_DIR;
   if (!std::filesystem::exists(data / "maps.001")) GTEST_SKIP() << "the world's maps are not built";
-  KeptFolder folder;
-  ASSERT_FALSE(folder.path().empty()) << "no temporary folder";
+  // Kept when the test fails, so the actual frame and the diff can be looked at.
+  const testing::TemporaryFolder folder("velmora-golden", testing::TemporaryFolder::Keep::whenFailed);
   const std::string name = screen.name;
   const auto actualPath = folder.path() / (name + ".actual.png");
   const auto goldenPath = std::filesystem::path(VELMORA_GOLDEN_DIR) / (name + ".png");
@@ -181,7 +154,9 @@ TEST_P(Golden, SnapshotMatchesTheGoldenPixelForPixel) {
   const Difference difference = compare(golden, actual);
   if (difference.pixels == 0) return;
   const auto diffPath = folder.path() / (name + ".diff.png");
-  writeRgbPng(diffPath, difference.picture);
+  std::string unwritten;
+  velmora::writeRgbPng(diffPath.string(), difference.picture.rgb.data(), difference.picture.width,
+                       difference.picture.height, unwritten);
   ADD_FAILURE() << name << " at refresh " << screen.refresh << ": " << difference.pixels
                 << (difference.pixels == 1 ? " pixel differs from " : " pixels differ from ")
                 << goldenPath.string() << "; the first at (" << difference.firstX << ", " << difference.firstY

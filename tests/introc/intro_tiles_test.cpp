@@ -2,16 +2,14 @@
 #include "intro_tiles.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "png_writer.h"
-#include "tool_run.h"
+#include "support/png_writer.h"
+#include "support/temporary_folder.h"
+#include "support/tool_run.h"
 
 namespace velmora::introc {
 namespace {
@@ -38,37 +36,21 @@ TEST(IntroTiles, SixBandTilesTwoToARowThenZeros) {
   for (std::size_t i = bandTiles * 256; i < tiles.size(); ++i) ASSERT_EQ(tiles[i], 0) << "byte " << i;
 }
 
-struct ToolRun {
-  int status;
-  std::string err;
-};
-
 class IntroTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (std::filesystem::temp_directory_path() / "introc_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    folder = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  ToolRun run(const std::string& source) {
-    const std::string command = std::string(VELMORA_INTROC_PATH) + " '" + (folder / source).string() + "' '" +
-                                (folder / "intro.tdx").string() + "' 2>'" + (folder / "err.txt").string() +
-                                "'";
-    const int status = std::system(command.c_str());
-    std::ifstream err(folder / "err.txt");
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>())};
+  testing::ToolRun run(const std::string& source) {
+    return testing::runTool(
+        {VELMORA_INTROC_PATH, (folder / source).string(), (folder / "intro.tdx").string()});
   }
 
-  std::filesystem::path folder;
+  testing::TemporaryFolder scratch{"introc_test"};
+  const std::filesystem::path& folder = scratch.path();
 };
 
 TEST_F(IntroTool, WritesTheTilesOfAGoodBand) {
   const assetc::IndexedImage band = pattern(bandWidth, bandHeight);
   testing::writeIndexedPng(folder / "band.png", band);
-  const ToolRun result = run("band.png");
+  const testing::ToolRun result = run("band.png");
   ASSERT_EQ(result.status, 0) << result.err;
   std::ifstream written(folder / "intro.tdx", std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(written)),
@@ -92,7 +74,7 @@ TEST_P(IntroToolRefusal, NamesTheFileAndTheFaultAndWritesNothing) {
     testing::writeIndexedPng(folder / "band.png", band);
   else
     testing::writeRgbPng(folder / "band.png", band);
-  const ToolRun result = run("band.png");
+  const testing::ToolRun result = run("band.png");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find((folder / "band.png").string() + ": " + refusal.fault), std::string::npos)
       << result.err;

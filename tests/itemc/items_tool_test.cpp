@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tool_run.h"
+#include "support/tool_run.h"
 
 namespace velmora::testing {
 namespace {

@@ -205,19 +205,8 @@ ItemNames fixtureItems() {
   return items;
 }
 
-SourceFolder::SourceFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velmora-mapc-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  folder_ = pattern;
-}
-
-SourceFolder::~SourceFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
-
 void SourceFolder::writeText(const std::string& name, const std::string& text) const {
-  std::ofstream(folder_ / name, std::ios::binary) << text;
+  std::ofstream(path() / name, std::ios::binary) << text;
 }
 
 void SourceFolder::write(const TilesetFixture& tileset) const {
@@ -228,7 +217,7 @@ void SourceFolder::write(const TilesetFixture& tileset) const {
       pixels[static_cast<std::size_t>(y * width + x)] =
           tileset.pixel(y / 16 * tileset.columns + x / 16, x % 16, y % 16);
   if (tileset.sheet != TilesetFixture::Sheet::missing)
-    writePng(folder_ / tileset.image, width, height, pixels, tileset.sheet == TilesetFixture::Sheet::indexed);
+    writePng(path() / tileset.image, width, height, pixels, tileset.sheet == TilesetFixture::Sheet::indexed);
   writeText(
       tileset.file,
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -268,8 +257,8 @@ void SourceFolder::write(const MapFixture& map) const {
 }
 
 bool SourceFolder::compile(const std::string& file, MapBuild& build, std::string& error) const {
-  const bool compiled = compileMap(folder_ / file, fixtureItems(), build, error);
-  const std::string prefix = folder_.generic_string() + "/";
+  const bool compiled = compileMap(path() / file, fixtureItems(), build, error);
+  const std::string prefix = path().generic_string() + "/";
   for (std::size_t at; (at = error.find(prefix)) != std::string::npos;) error.erase(at, prefix.size());
   return compiled;
 }

@@ -11,6 +11,7 @@
 
 #include "item_names.h"
 #include "map_compiler.h"
+#include "support/temporary_folder.h"
 
 namespace velmora::mapc::testing {
 
@@ -79,9 +80,7 @@ ItemNames fixtureItems();
 
 class SourceFolder {
  public:
-  SourceFolder();
-  ~SourceFolder();
-  const std::filesystem::path& path() const { return folder_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
   void write(const TilesetFixture& tileset) const;
   void write(const MapFixture& map) const;
   void writeText(const std::string& name, const std::string& text) const;
@@ -89,7 +88,7 @@ class SourceFolder {
   bool compile(const std::string& file, MapBuild& build, std::string& error) const;
 
  private:
-  std::filesystem::path folder_;
+  velmora::testing::TemporaryFolder folder_{"velmora-mapc"};
 };
 
 }  // namespace velmora::mapc::testing

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temporary_folder.h"
+
 namespace velmora::files {
 namespace {
 
@@ -18,15 +20,8 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("velmora-files-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
-  }
+  // A test may leave the folder read-only; it goes with the fixture once it can be emptied.
+  void TearDown() override { fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add); }
   std::string path(const char* name) const { return (dir / name).string(); }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
@@ -34,7 +29,8 @@ class FilesTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir;
+  velmora::testing::TemporaryFolder scratch{"velmora-files"};
+  const fs::path dir = scratch.path();
 };
 
 TEST_F(FilesTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {

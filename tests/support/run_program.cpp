@@ -1,32 +1,13 @@
 #include "support/run_program.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "support/map_file.h"
+#include "support/spawned_runner.h"
 
 namespace velmora::testing {
-
-TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  folder = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-}
-
-void TemporaryFolder::write(const std::string& name, const std::string& contents) const {
-  std::ofstream file(folder / name, std::ios::binary);
-  file << contents;
-}
 
 std::string readWholeFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -35,35 +16,10 @@ std::string readWholeFile(const std::filesystem::path& path) {
   return contents.str();
 }
 
-static std::string quoted(const std::string& word) {
-  std::string result = "'";
-  for (char c : word) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return result + "'";
-}
-
 ProgramRun runHeadless(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
-  const auto out = folder / ".stdout";
-  const auto err = folder / ".stderr";
-  std::string command = "cd ";
-  command += quoted(folder.string());
-  command += " && ";
-  command += quoted(VELMORA_HEADLESS);
-  for (const auto& argument : arguments) {
-    command += ' ';
-    command += quoted(argument);
-  }
-  command += " >";
-  command += quoted(out.string());
-  command += " 2>";
-  command += quoted(err.string());
-  const int raw = std::system(command.c_str());
-  ProgramRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = readWholeFile(out);
-  run.err = readWholeFile(err);
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return run;
+  Spawn spawn;
+  spawn.arguments = arguments;
+  return spawnHeadless(folder, spawn);
 }
 
 void writeEmptyItemDatabase(const TemporaryFolder& folder) {

@@ -6,30 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
+
 namespace velmora::testing {
 
 struct ProgramRun {
-  int status = -1;
+  int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string out;
   std::string err;
 };
 
-// A fresh, empty folder under the system's temporary directory, removed when
-// the object goes.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  const std::filesystem::path& path() const { return folder; }
-  std::filesystem::path operator/(const std::string& name) const { return folder / name; }
-  void write(const std::string& name, const std::string& contents) const;
-
- private:
-  std::filesystem::path folder;
-};
-
 // Runs velmora-headless with the given arguments, its working directory set to
-// folder.
+// folder: spawnHeadless (support/spawned_runner.h) with no stream changed.
 ProgramRun runHeadless(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
 std::string readWholeFile(const std::filesystem::path& path);

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
 #include "frame_compare.h"
 #include "platform/key_script.h"
+#include "support/child_process.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 #include "x_session.h"
@@ -117,7 +117,7 @@ class RealWindow : public ::testing::Test {
   RgbImage capture(const std::string& name) {
     const std::filesystem::path path = output / (name + ".png");
     std::filesystem::remove(path);
-    runTool({"import", "-window", std::to_string(window), "png24:" + path.string()}, x.display());
+    runOnDisplay({"import", "-window", std::to_string(window), "png24:" + path.string()}, x.display());
     return readRgbPng(path);
   }
 
@@ -179,7 +179,8 @@ TEST_F(RealWindow, PlaysFromTheTitleToTheMenuAndQuitsWithEsc) {
     const Step& step = walkThrough[i];
     std::this_thread::sleep_until(shown + milliseconds(step.ms));
     if (step.act != Act::look) {
-      ASSERT_EQ(runTool({"xdotool", step.act == Act::down ? "keydown" : "keyup", step.key}, x.display()), 0);
+      ASSERT_EQ(runOnDisplay({"xdotool", step.act == Act::down ? "keydown" : "keyup", step.key}, x.display()),
+                0);
       continue;
     }
     // The screen stands still until the next key; a slow machine gets until then.

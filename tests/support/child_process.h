@@ -25,7 +25,7 @@ class ChildProcess {
   int pid = -1;
 };
 
-// Runs a program to its end (at most 10 s); its exit status, or -1.
-int runTool(const std::vector<std::string>& arguments, const std::string& display);
+// Runs a program on the display to its end (at most 10 s); its exit status, or -1.
+int runOnDisplay(const std::vector<std::string>& arguments, const std::string& display);
 
 }  // namespace velmora::testing

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -53,7 +53,7 @@ int ChildProcess::wait(std::chrono::milliseconds timeout) {
   }
 }
 
-int runTool(const std::vector<std::string>& arguments, const std::string& display) {
+int runOnDisplay(const std::vector<std::string>& arguments, const std::string& display) {
   ChildProcess tool;
   if (!tool.start(arguments, "", display, "")) return -1;
   return tool.wait(std::chrono::seconds(10));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace velmora::testing {
 
 enum class Stream { file, closed, brokenPipe };
@@ -18,12 +20,8 @@ struct Spawn {
   long fileSizeLimit = -1;                                           // bytes, or no limit
 };
 
-struct SpawnedRun {
-  int status = -1;       // the exit status, or 128 + the signal that ended it
-  std::string out, err;  // when captured to files
-};
-
-// Runs in `folder`; standard output and error go to files beside it.
-SpawnedRun spawnHeadless(const std::filesystem::path& folder, const Spawn& spawn);
+// Runs in `folder`; standard output and error go to files beside it, and
+// come back in the run when captured.
+ProgramRun spawnHeadless(const std::filesystem::path& folder, const Spawn& spawn);
 
 }  // namespace velmora::testing

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
+
 namespace velmora::testing {
 
 struct ToolRun {
@@ -61,9 +63,6 @@ inline ToolRun runTool(const std::vector<std::string>& args, long fileSizeLimit 
 class ToolFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = (std::filesystem::temp_directory_path() / "velmora_tool_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    folder = name;
     std::filesystem::create_directory(folder / "folder");
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink(folder / "nowhere", folder / "dangling");
@@ -71,9 +70,10 @@ class ToolFolder : public ::testing::Test {
     std::filesystem::permissions(folder / "locked",
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   }
+  // The folder itself goes with the fixture, once it can be emptied again.
   void TearDown() override {
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all, ignored);
   }
 
   std::string path(const std::string& name) const { return (folder / name).string(); }
@@ -94,7 +94,8 @@ class ToolFolder : public ::testing::Test {
     return found;
   }
 
-  std::filesystem::path folder;
+  TemporaryFolder scratch{"velmora_tool"};
+  const std::filesystem::path folder = scratch.path();
 };
 
 // Inputs where a regular file is expected, with the fault each must be named by.

@@ -1,4 +1,4 @@
-#include "app/spawned_runner.h"
+#include "support/spawned_runner.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -28,7 +28,7 @@ void prepare(int fd, Stream stream, const std::filesystem::path& file, int broke
 
 }  // namespace
 
-SpawnedRun spawnHeadless(const std::filesystem::path& folder, const Spawn& spawn) {
+ProgramRun spawnHeadless(const std::filesystem::path& folder, const Spawn& spawn) {
   const auto outFile = folder.parent_path() / (folder.filename().string() + ".stdout");
   const auto errFile = folder.parent_path() / (folder.filename().string() + ".stderr");
   std::vector<std::string> words = {VELMORA_HEADLESS};
@@ -58,7 +58,7 @@ SpawnedRun spawnHeadless(const std::filesystem::path& folder, const Spawn& spawn
     ::_exit(127);
   }
   ::close(pipeEnds[1]);
-  SpawnedRun run;
+  ProgramRun run;
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child) return run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
