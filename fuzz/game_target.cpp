@@ -19,9 +19,13 @@
 #include "platform/keyboard.h"
 #include "targets.h"
 #include "world/exploration.h"
+#include "world/interaction.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
+#include "world/map_file_layout.h"
+#include "world/movement.h"
 #include "world/townspeople.h"
+#include "world/transitions.h"
 #include "world/view.h"
 
 namespace velmora::fuzz {
@@ -111,16 +115,16 @@ void exploreFrom(const char* mapName, int column, int row) {
     }
     PartyMember& hero = party[firstHero];
     if (keyDown(key::right)) {
-      hero.facing = 0;
+      hero.facing = facingRight;
       stepRight();
     } else if (keyDown(key::left)) {
-      hero.facing = 2;
+      hero.facing = facingLeft;
       stepLeft();
     } else if (keyDown(key::down)) {
-      hero.facing = 4;
+      hero.facing = facingDown;
       stepDown();
     } else if (keyDown(key::up)) {
-      hero.facing = 6;
+      hero.facing = facingUp;
       stepUp();
     } else {
       drawMapFrame(false, 0, 0);
@@ -158,10 +162,11 @@ Outcome runWholeGame(const std::uint8_t* data, std::size_t size) {
   }
   // Standing beside the place, facing it; the choice's low bits pick the side.
   const int cell = places[static_cast<std::size_t>(placeChoice - 1) / 4 % places.size()];
-  constexpr int behind[4] = {2, 0, 6, 4};  // the opposite of facing right, left, down, up
+  constexpr Facing facings[4] = {facingRight, facingLeft, facingDown, facingUp};
+  constexpr Facing behind[4] = {facingLeft, facingRight, facingUp, facingDown};
   const int side = (placeChoice - 1) % 4;
   const Cell beside = cellInFacing(cell / mapRows, cell % mapRows, behind[side]);
-  const std::uint8_t facing = static_cast<std::uint8_t>(side * 2);
+  const std::uint8_t facing = facings[side];
   return runGame(std::move(events), budget, [&] {
     startUp();
     party[firstHero].facing = facing;

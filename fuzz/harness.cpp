@@ -19,6 +19,7 @@
 #include "platform/frame_buffers.h"
 #include "platform/headless_machine.h"
 #include "platform/keyboard.h"
+#include "platform/reset.h"
 #include "platform/process.h"
 #include "title/reset.h"
 #include "ui/reset.h"
@@ -141,12 +142,7 @@ void resetEverything() {
   resetUi();
   resetMenus();
   resetTitle();
-  restoreKeyboard();
-  extendedPrefix = 0;
-  animFrame = 0;
-  animSubTick = 0;
-  std::memset(videoMemory, 0, sizeof videoMemory);
-  setCloseHandler(nullptr);
+  resetPlatform();
 }
 
 // What the process exit does after a fatal end or a stop: the buffers and the

@@ -13,7 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "targets.h"
-#include "title/title_sequence.h"
+#include "title/title_screen.h"
 #include "world/map.h"
 
 namespace velmora::fuzz {

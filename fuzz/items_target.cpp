@@ -20,9 +20,10 @@
 #include "menus/shops.h"
 #include "platform/keyboard.h"
 #include "targets.h"
-#include "world/exploration.h"
+#include "world/interaction.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
+#include "world/map_file_layout.h"
 #include "world/view.h"
 
 namespace velmora::fuzz {
@@ -59,10 +60,10 @@ void meet(int record, int screen, int hero) {
       break;
     case 3: {
       // On a closed chest in front of the hero at the start of the first map.
-      viewX = 13;
-      viewY = 8;
+      viewX = startViewX;
+      viewY = startViewY;
       loadMap("maps.001");
-      party[firstHero].facing = 0;
+      party[firstHero].facing = facingRight;
       const std::size_t cell = cellIndex(heroColumn() + 1, heroRow());
       itemLayer[cell * 2] = static_cast<std::uint8_t>(record);
       itemLayer[cell * 2 + 1] = static_cast<std::uint8_t>(record >> 8);

@@ -18,7 +18,21 @@ import zlib
 DATA, REPO, OUT = (pathlib.Path(arg) for arg in sys.argv[1:4])
 ESC, TAB, ENTER, SHIFT, SPACE = 0x01, 0x0F, 0x1C, 0x2A, 0x39
 UP, LEFT, RIGHT, DOWN = 0x48, 0x4B, 0x4D, 0x50  # after 0xE0
-EXIT_LAYER, EXIT_X, EXIT_Y, RECORDS, PALETTE = 305536, 353736, 353756, 354032, 414812
+
+
+def layout(namespace):
+    """The numbers of one namespace of the map file's layout header, the one
+    definition the game and the tools read too."""
+    text = (REPO / "src" / "world" / "map_file_layout.h").read_text()
+    name = "velmora::" + namespace if namespace else "velmora"
+    body = re.search(r"namespace %s \{(.*?)\n\}" % name, text, re.S).group(1)
+    return {name: int(value) for name, value in re.findall(r"(\w+) = (\d+)\b(?=[,;])", body)}
+
+
+SIZES, BLOCK, FIELD = layout(""), layout("mapBlock"), layout("townspersonField")
+RECORD_SIZE, MAP_FILE_BYTES = SIZES["townspersonBytes"], SIZES["mapFileBytes"]
+EXIT_LAYER, EXIT_X, EXIT_Y = BLOCK["exitLayer"], BLOCK["exitDestX"], BLOCK["exitDestY"]
+PEOPLE_LAYER, RECORDS, PALETTE = BLOCK["townspeopleLayer"], BLOCK["townspeopleBlock"], BLOCK["paletteSelector"]
 RECORD_BYTES, RECORD_COUNT = 165, 500
 MAPS = sorted(path.name for path in DATA.glob("maps.*"))
 
@@ -77,11 +91,11 @@ def game_seeds():
     yield "exit-to-the-grid-corner", start + step_right.bytes() + patch(0, EXIT_LAYER + cell(24, 15), b"\x01") + \
         patch(0, EXIT_X + 2, edge[0]) + patch(0, EXIT_Y + 2, edge[1]) + patch(0, PALETTE, b"\xff")
     # Townsperson 1 next to the hero, in mid-step, with a message that fills its field.
-    record = RECORDS + 2026
+    record = RECORDS + RECORD_SIZE
     talk = Keys().press(RIGHT, 37, True, 2).press(SPACE, 2, hold=10).press(ESC, 40)
     person = struct.pack("<hhhhBBBBBB", 3, 0, 24, 15, 1, 0, 7, 9, 200, 3)
     yield "townsperson-in-mid-step-out-of-range", start + talk.bytes() + \
-        patch(0, EXIT_LAYER - 48000 + cell(24, 15), b"\x01") + patch(0, record + 2004, person) + \
+        patch(0, PEOPLE_LAYER + cell(24, 15), b"\x01") + patch(0, record + FIELD["offsetX"], person) + \
         b"".join(patch(0, record + 250 * i, b"x" * 250) for i in range(8))
     # Beside the first places of every map, facing them: act on it, or walk
     # into it at Left Shift's pace, or open the party menu there.
@@ -111,7 +125,7 @@ def map_file_seeds():
     for number, name in enumerate(MAPS):
         yield name, bytes([number]) + b"\x00\x00\x00"
     yield "maps.001-tiles-and-some-ground", b"\x00" + struct.pack("<I", 70000)[:3]
-    yield "maps.001-a-kilobyte-long", b"\x00" + struct.pack("<I", 414813 + 1024)[:3]
+    yield "maps.001-a-kilobyte-long", b"\x00" + struct.pack("<I", MAP_FILE_BYTES + 1024)[:3]
     yield "maps.001-exit-beside-the-start", b"\x00\x00\x00\x00" + struct.pack("<I", EXIT_LAYER + cell(24, 15))[:3] + \
         b"\x01\x02"
 
@@ -149,7 +163,7 @@ def reencoded(tmx, encoding):
         elif encoding == "zlib":
             body, attributes = zlib.compress(raw), 'encoding="base64" compression="zlib"'
         else:
-            body, attributes = gzip.compress(raw), 'encoding="base64" compression="gzip"'
+            body, attributes = gzip.compress(raw, mtime=0), 'encoding="base64" compression="gzip"'
         return f"<data {attributes}>\n   {base64.b64encode(body).decode()}\n  </data>"
     return re.sub(r'<data encoding="csv">(.*?)</data>', layer, tmx, flags=re.S)
 

@@ -11,10 +11,13 @@
 #include "game/party.h"
 #include "platform/keyboard.h"
 #include "targets.h"
-#include "world/exploration.h"
+#include "world/interaction.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
+#include "world/map_file_layout.h"
+#include "world/movement.h"
 #include "world/townspeople.h"
+#include "world/transitions.h"
 #include "world/view.h"
 
 namespace velmora::fuzz {
@@ -26,8 +29,9 @@ constexpr Budget budget{1000, 120};
 void lookAround(int idleFrames) {
   PartyMember& hero = party[firstHero];
   void (*const steps[4])() = {stepRight, stepLeft, stepDown, stepUp};
+  constexpr Facing facings[4] = {facingRight, facingLeft, facingDown, facingUp};
   for (int direction = 0; direction < 4; ++direction) {
-    hero.facing = static_cast<std::uint8_t>(2 * direction);
+    hero.facing = facings[direction];
     interact();
     talkToTownsperson();
     steps[direction]();

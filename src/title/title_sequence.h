@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// Until fuzz/ includes it itself: its title target runs the title screen.
-#include "title/title_screen.h"
-
 namespace velmora {
 
 // Set only by the title screen, once Enter has been registered; never cleared.
