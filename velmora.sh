@@ -17,7 +17,7 @@ packages=(
 test_packages=(
   xvfb xdotool imagemagick
   emscripten chromium nodejs
-  tiled
+  tiled clang-format
 )
 
 install_missing() {

@@ -40,7 +40,8 @@ struct Sheet {
         const std::uint8_t index = pixels[row * width + column];
         if (zeroIsTransparent && index == 0) continue;
         for (int sy = 0; sy < scale; ++sy)
-          for (int sx = 0; sx < scale; ++sx) put(x + column * scale + sx, y + row * scale + sy, palette, index);
+          for (int sx = 0; sx < scale; ++sx)
+            put(x + column * scale + sx, y + row * scale + sy, palette, index);
       }
     grow(y + height * scale);
   }
@@ -81,7 +82,8 @@ int largeFontSamples(Sheet& sheet, int y) {
       y += 16 * 3 + 6;
     }
     static const std::uint8_t inkPalette[768] = {0, 0, 0, 63, 63, 63};
-    std::vector<std::uint8_t> ink(imagePixels(glyph), imagePixels(glyph) + imageWidth(glyph) * imageHeight(glyph));
+    std::vector<std::uint8_t> ink(imagePixels(glyph),
+                                  imagePixels(glyph) + imageWidth(glyph) * imageHeight(glyph));
     for (auto& p : ink) p = p ? 1 : 0;
     sheet.image(x, y, ink.data(), imageWidth(glyph), imageHeight(glyph), inkPalette, 3, true);
     x += (imageWidth(glyph) + 1) * 3;
@@ -119,7 +121,8 @@ bool writeAssetSheet(const std::string& path, std::string& error) {
   const auto village = mapScreenPalette(0);
   for (int i = 0; i < 8; ++i) sheet.record(8 + i * 70, y, heroImages[i], village.data(), 4, true);
   y += 17 * 4 + 8;
-  for (int i = 0; i < 16; ++i) sheet.record(8 + (i % 8) * 66 + (i / 8) * 544, y, townspeopleImages[i], village.data(), 4, true);
+  for (int i = 0; i < 16; ++i)
+    sheet.record(8 + (i % 8) * 66 + (i / 8) * 544, y, townspeopleImages[i], village.data(), 4, true);
   y += 17 * 4 + 8;
   for (int i = 0; i < 9; ++i) sheet.record(8 + i * 40, y, frameTiles[i], mapBasePalette, 8, false);
   sheet.record(400, y, cursorImage, mapBasePalette, 4, true);
@@ -134,8 +137,8 @@ bool writeAssetSheet(const std::string& path, std::string& error) {
   y += titlePanelRows * 2 + 12;
 
   int x = 8;
-  for (const std::uint8_t* palette : {startupPalette, mapBasePalette, mapPalettes[0], mapPalettes[1], mapPalettes[2],
-                                      firePalette, titlePalette, creditsPalette})
+  for (const std::uint8_t* palette : {startupPalette, mapBasePalette, mapPalettes[0], mapPalettes[1],
+                                      mapPalettes[2], firePalette, titlePalette, creditsPalette})
     x = swatches(sheet, x, y, palette);
   y += 136;
   swatches(sheet, 8, y, storyPalette);

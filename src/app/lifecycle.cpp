@@ -41,10 +41,10 @@ void startUp() {
   consolePrint("About to Init VSCREEN!\n");
   VSCREEN = allocateScreen(vscreenBytes, "Couldn't Init VSCREEN!\n", "Allocated 1 Virtual Screen\n",
                            "Reset that Virtual Screen\n");
-  VSCREEN2 = allocateScreen(vscreen2Bytes, "Couldn't Init VSCREEN2!\n",
-                            "Allocated 2 Virtual Screen\n", "Reset that Virtual Screen\n");
-  IntroScreen = allocateScreen(introScreenBytes, "Couldn't Init Intro Screen!\n",
-                               "Allocated Intro Screen\n", "Reset that Intro Screen\n");
+  VSCREEN2 = allocateScreen(vscreen2Bytes, "Couldn't Init VSCREEN2!\n", "Allocated 2 Virtual Screen\n",
+                            "Reset that Virtual Screen\n");
+  IntroScreen = allocateScreen(introScreenBytes, "Couldn't Init Intro Screen!\n", "Allocated Intro Screen\n",
+                               "Reset that Intro Screen\n");
   if (!createFixedWindows()) {
     consolePrint("Couldn't Init Windows!\n");
     endProcess(fatalStatus);
@@ -91,8 +91,10 @@ static void endOnClose() {
 // The texts of the main sequence's boxes; the box breaks them in place.
 static char copyrightNotice[] = "Velmora Copyright (C) 1997 Corvantis. All rights reserved.";
 static char instructions[] =
-    "How to play: Press left shift to speed up text. Space to interact with things. Tab for main menu. Esc to "
-    "exit game. Esc in menus to get out of them. Please note game is not finished and nothing  in it right now "
+    "How to play: Press left shift to speed up text. Space to interact with things. Tab for main menu. Esc "
+    "to "
+    "exit game. Esc in menus to get out of them. Please note game is not finished and nothing  in it right "
+    "now "
     "is final. Also note that some things don't work yet, Enjoy!";
 static char goodbye[] = "Thank you for playing Velmora, by Brindlecott!";
 

@@ -21,9 +21,12 @@ void setDrawTarget(std::uint8_t* buffer, std::size_t bytes) {
 
 void setDrawTarget(std::uint8_t* buffer) {
   std::size_t bytes = 0;
-  if (buffer == VSCREEN) bytes = vscreenBytes;
-  else if (buffer == VSCREEN2) bytes = vscreen2Bytes;
-  else if (buffer == IntroScreen) bytes = introScreenBytes;
+  if (buffer == VSCREEN)
+    bytes = vscreenBytes;
+  else if (buffer == VSCREEN2)
+    bytes = vscreen2Bytes;
+  else if (buffer == IntroScreen)
+    bytes = introScreenBytes;
   setDrawTarget(buffer, bytes);
 }
 std::uint8_t animSubTick = 0;

@@ -18,8 +18,8 @@ constexpr std::size_t screenBytes = screenWidth * screenHeight;  // 64,000
 constexpr int vscreenWidth = 320, vscreenHeight = 240;
 constexpr int vscreen2Width = 352, vscreen2Height = 240;
 constexpr int introScreenWidth = 320, introScreenHeight = 1480;
-constexpr std::size_t vscreenBytes = vscreenWidth * vscreenHeight;          // 76,800
-constexpr std::size_t vscreen2Bytes = vscreen2Width * vscreen2Height;       // 84,480
+constexpr std::size_t vscreenBytes = vscreenWidth * vscreenHeight;              // 76,800
+constexpr std::size_t vscreen2Bytes = vscreen2Width * vscreen2Height;           // 84,480
 constexpr std::size_t introScreenBytes = introScreenWidth * introScreenHeight;  // 473,600
 
 // Allocated by start-up, released by shut-down; they never move.

@@ -17,7 +17,7 @@ enum class KeyEventKind : std::uint8_t { down, up, bytes, close };
 struct KeyEvent {
   std::int64_t timeUs;  // virtual time at which it happens
   KeyEventKind kind;
-  std::uint8_t code;  // down, up
+  std::uint8_t code;                // down, up
   std::vector<std::uint8_t> bytes;  // bytes
   int line;
 };

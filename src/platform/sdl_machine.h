@@ -29,9 +29,9 @@
 #include <thread>
 
 #include "platform/frame_buffers.h"
+#include "platform/held_keys.h"
 #include "platform/machine.h"
 #include "platform/sdl_gamepad.h"
-#include "platform/held_keys.h"
 
 namespace velmora {
 

@@ -42,7 +42,8 @@ void drawGroundTiles() {
 
 void blitTile(int x, int y, std::uint8_t tile) {
   const std::uint8_t* image = tileGraphics + tile * tileBytes;
-  for (int row = 0; row < tileSize; ++row) std::memcpy(compositionRow(x, y + row), image + row * tileSize, tileSize);
+  for (int row = 0; row < tileSize; ++row)
+    std::memcpy(compositionRow(x, y + row), image + row * tileSize, tileSize);
 }
 
 void blitTileMasked(int x, int y, std::uint8_t tile) {

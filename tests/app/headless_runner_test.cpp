@@ -66,8 +66,8 @@ TEST_F(HeadlessRunner, TraceHasARowPerRefreshWithHeldKeysAndRetraceWaits) {
 
 TEST_F(HeadlessRunner, SameInputsGiveIdenticalTraces) {
   folder.write("keys", "3 down LShift\n90 down Space\n95 up Space\n200 up LShift\n");
-  const std::vector<std::string> arguments = {"--keys", "keys", "--seed", "77", "--max-refreshes", "600",
-                                              "--trace", "a.csv"};
+  const std::vector<std::string> arguments = {"--keys",          "keys", "--seed",  "77",
+                                              "--max-refreshes", "600",  "--trace", "a.csv"};
   ASSERT_EQ(runHeadless(folder.path(), arguments).status, 124);
   auto again = arguments;
   again.back() = "b.csv";

@@ -37,13 +37,17 @@ TEST(RealWorld, WalkingIntoTheHomeOpeningTheChestTalkingAndReadingTheSign) {
   const std::filesystem::path data = VELMORA_DATA_DIR;
   if (!std::filesystem::exists(data / "maps.001")) GTEST_SKIP() << "the world's maps are not built";
   TemporaryFolder folder;
-  const auto run = testing::runHeadless(
-      folder.path(), {"--data", data.string(), "--keys", VELMORA_TEST_SCRIPTS "/village_walk.keys", "--max-refreshes",
-                      "4000", "--trace", (folder / "trace.csv").string(), "--snap", "950=" + (folder / "home.png").string(),
-                      "--snap", "1045=" + (folder / "found.png").string(), "--snap",
-                      "1095=" + (folder / "opened.png").string(), "--snap", "1290=" + (folder / "talk.png").string(),
-                      "--snap", "1530=" + (folder / "back.png").string(), "--snap",
-                      "1790=" + (folder / "sign.png").string()});
+  const auto run =
+      testing::runHeadless(folder.path(), {"--data",          data.string(),
+                                           "--keys",          VELMORA_TEST_SCRIPTS "/village_walk.keys",
+                                           "--max-refreshes", "4000",
+                                           "--trace",         (folder / "trace.csv").string(),
+                                           "--snap",          "950=" + (folder / "home.png").string(),
+                                           "--snap",          "1045=" + (folder / "found.png").string(),
+                                           "--snap",          "1095=" + (folder / "opened.png").string(),
+                                           "--snap",          "1290=" + (folder / "talk.png").string(),
+                                           "--snap",          "1530=" + (folder / "back.png").string(),
+                                           "--snap",          "1790=" + (folder / "sign.png").string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string trace = testing::readWholeFile(folder / "trace.csv");
   // The home is an interior on its own palette; the village comes back on its own.
@@ -74,12 +78,12 @@ TEST(RealWorld, BuyingSellingUsingEquippingAndTheStatusPages) {
   if (!std::filesystem::exists(data / "maps.003")) GTEST_SKIP() << "the world's maps are not built";
   TemporaryFolder folder;
   const std::vector<std::pair<int, std::string>> moments = {
-      {1270, "list"},      {1350, "bought"},      {2790, "selling"}, {2870, "sold"},
-      {3340, "tonicUp"},   {3400, "tonicUsed"},   {3710, "unarmed"}, {3880, "armed"},
-      {4200, "tobinPage"}, {4380, "mirethPage"},
+      {1270, "list"},      {1350, "bought"},  {2790, "selling"}, {2870, "sold"},      {3340, "tonicUp"},
+      {3400, "tonicUsed"}, {3710, "unarmed"}, {3880, "armed"},   {4200, "tobinPage"}, {4380, "mirethPage"},
   };
-  std::vector<std::string> arguments = {"--data", data.string(), "--seed", "3", "--keys",
-                                        VELMORA_TEST_SCRIPTS "/shops_and_menu.keys", "--max-refreshes", "5000"};
+  std::vector<std::string> arguments = {
+      "--data",          data.string(), "--seed", "3", "--keys", VELMORA_TEST_SCRIPTS "/shops_and_menu.keys",
+      "--max-refreshes", "5000"};
   for (const auto& [refresh, name] : moments) {
     arguments.push_back("--snap");
     arguments.push_back(std::to_string(refresh) + "=" + (folder / (name + ".png")).string());

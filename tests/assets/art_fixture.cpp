@@ -1,6 +1,5 @@
 #include "art_fixture.h"
 
-
 #include <fstream>
 #include <stdexcept>
 #include <utility>

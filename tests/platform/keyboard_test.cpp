@@ -1,10 +1,11 @@
 // Byte streams from the keyboard controller against the held-key table.
+#include "platform/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "platform/keyboard.h"
 #include "support/recording_machine.h"
 
 namespace velmora {
@@ -47,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ByteStreamCase{"ShiftAndRightTogether", {0x2A, 0xE0, 0x4D}, {42, 205}},
         ByteStreamCase{"PrefixLastsForOneByteOnly", {0xE0, 0x4B, 0x4B}, {75, 203}},
         ByteStreamCase{"PrefixWaitsForTheNextByte", {0x39, 0xE0}, {57}},
-        ByteStreamCase{"PauseSequenceReleasesNothingHeld",
-                       {0x1C, 0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, {28}},
+        ByteStreamCase{"PauseSequenceReleasesNothingHeld", {0x1C, 0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, {28}},
         ByteStreamCase{"PausePrefixReleasesCode97", {0x61, 0xE1}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,10 +1,11 @@
 // DAC loads and the fades to black.
+#include "platform/palette.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 
-#include "platform/palette.h"
 #include "support/recording_machine.h"
 
 namespace velmora {
@@ -16,7 +17,9 @@ std::array<std::uint8_t, 768> paletteOf(std::uint8_t (*component)(int entry, int
   return table;
 }
 
-bool allBlack(const std::uint8_t* dac) { return std::all_of(dac, dac + 768, [](std::uint8_t c) { return c == 0; }); }
+bool allBlack(const std::uint8_t* dac) {
+  return std::all_of(dac, dac + 768, [](std::uint8_t c) { return c == 0; });
+}
 
 TEST(Palette, Load120KeepsEntries120To255) {
   testing::RecordingMachine machine;
@@ -43,7 +46,8 @@ TEST_P(Fade, DarkensOneStepPerRetraceUntilBlack) {
   const int brightest = GetParam().brightest;
   static int top;
   top = brightest;
-  const auto start = paletteOf([](int entry, int channel) { return std::uint8_t((entry * 7 + channel * 13) % (top + 1)); });
+  const auto start =
+      paletteOf([](int entry, int channel) { return std::uint8_t((entry * 7 + channel * 13) % (top + 1)); });
   auto withTop = start;
   withTop[5] = static_cast<std::uint8_t>(brightest);
   loadPalette256(withTop.data());

@@ -1,11 +1,11 @@
 // The window's keys arrive as the PC keyboard's set-1 codes.
+#include "platform/sdl_keys.h"
+
+#include <SDL2/SDL_keyboard.h>
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
 #include "platform/scancodes.h"
-#include "platform/sdl_keys.h"
-
-#include <SDL2/SDL_keyboard.h>
 
 namespace velmora {
 namespace {
@@ -15,15 +15,30 @@ TEST(WindowKeys, GameKeysMapToTheirSet1Codes) {
     SDL_Scancode scancode;
     std::uint8_t code;
   } cases[] = {
-      {SDL_SCANCODE_ESCAPE, key::esc},     {SDL_SCANCODE_TAB, key::tab},     {SDL_SCANCODE_RETURN, key::enter},
-      {SDL_SCANCODE_LSHIFT, key::leftShift}, {SDL_SCANCODE_SPACE, key::space}, {SDL_SCANCODE_UP, key::up},
-      {SDL_SCANCODE_LEFT, key::left},      {SDL_SCANCODE_RIGHT, key::right}, {SDL_SCANCODE_DOWN, key::down},
-      {SDL_SCANCODE_A, 0x1E},              {SDL_SCANCODE_Q, 0x10},           {SDL_SCANCODE_M, 0x32},
-      {SDL_SCANCODE_1, 0x02},              {SDL_SCANCODE_0, 0x0B},           {SDL_SCANCODE_F10, 0x44},
-      {SDL_SCANCODE_F12, 0x58},            {SDL_SCANCODE_RSHIFT, 0x36},      {SDL_SCANCODE_KP_8, 0x48},
-      {SDL_SCANCODE_RCTRL, 157},           {SDL_SCANCODE_KP_ENTER, 156},     {SDL_SCANCODE_LCTRL, 29},
+      {SDL_SCANCODE_ESCAPE, key::esc},
+      {SDL_SCANCODE_TAB, key::tab},
+      {SDL_SCANCODE_RETURN, key::enter},
+      {SDL_SCANCODE_LSHIFT, key::leftShift},
+      {SDL_SCANCODE_SPACE, key::space},
+      {SDL_SCANCODE_UP, key::up},
+      {SDL_SCANCODE_LEFT, key::left},
+      {SDL_SCANCODE_RIGHT, key::right},
+      {SDL_SCANCODE_DOWN, key::down},
+      {SDL_SCANCODE_A, 0x1E},
+      {SDL_SCANCODE_Q, 0x10},
+      {SDL_SCANCODE_M, 0x32},
+      {SDL_SCANCODE_1, 0x02},
+      {SDL_SCANCODE_0, 0x0B},
+      {SDL_SCANCODE_F10, 0x44},
+      {SDL_SCANCODE_F12, 0x58},
+      {SDL_SCANCODE_RSHIFT, 0x36},
+      {SDL_SCANCODE_KP_8, 0x48},
+      {SDL_SCANCODE_RCTRL, 157},
+      {SDL_SCANCODE_KP_ENTER, 156},
+      {SDL_SCANCODE_LCTRL, 29},
   };
-  for (const auto& c : cases) EXPECT_EQ(set1CodeForScancode(c.scancode), c.code) << SDL_GetScancodeName(c.scancode);
+  for (const auto& c : cases)
+    EXPECT_EQ(set1CodeForScancode(c.scancode), c.code) << SDL_GetScancodeName(c.scancode);
   EXPECT_EQ(set1CodeForScancode(SDL_SCANCODE_AUDIONEXT), 0);
 }
 

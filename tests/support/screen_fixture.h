@@ -26,7 +26,8 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(ensureFixedWindows());
     screen.assign(vscreenBytes, 0);
-    for (std::size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<std::uint8_t>(1 + (i * 7 + i / 320) % 97);
+    for (std::size_t i = 0; i < screen.size(); ++i)
+      screen[i] = static_cast<std::uint8_t>(1 + (i * 7 + i / 320) % 97);
     VSCREEN = screen.data();
     setDrawTarget(VSCREEN);
     std::memcpy(videoMemory, VSCREEN, screenBytes);

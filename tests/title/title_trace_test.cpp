@@ -44,8 +44,8 @@ TEST(TitleTrace, FireRunsItsBurningAndDyingPassesOneRetraceEach) {
     testing::TemporaryFolder folder;
     testing::writeSmallWorld(folder);
     folder.write("keys", c.keys);
-    const auto run =
-        testing::runHeadless(folder.path(), {"--keys", "keys", "--max-refreshes", "700", "--trace", "trace.csv"});
+    const auto run = testing::runHeadless(
+        folder.path(), {"--keys", "keys", "--max-refreshes", "700", "--trace", "trace.csv"});
     EXPECT_EQ(run.status, 124);
     const std::string trace = testing::readWholeFile(folder / "trace.csv");
     const long fire = firstRowWithDac(trace, crcOf(firePalette));

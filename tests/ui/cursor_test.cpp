@@ -1,10 +1,11 @@
 // The menu cursor and list selection, with keys held as a player holds them.
+#include "ui/cursor.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "support/screen_fixture.h"
-#include "ui/cursor.h"
 
 namespace velmora {
 namespace {

@@ -1,5 +1,7 @@
 // The dialogue text box: its pacing in presents and pauses, its pages and its
 // waits for Space.
+#include "ui/text_box.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "support/screen_fixture.h"
 #include "ui/text.h"
-#include "ui/text_box.h"
 
 namespace velmora {
 namespace {
@@ -87,7 +88,8 @@ TEST_P(TextBoxPaging, WaitsAfterEachGroupOfFourLinesAndAtTheEnd) {
   auto presentsThrough = [&](int shownLines) {
     const int firstPage = typed(linesOf(std::min(shownLines, 4)));
     int count = 15 + firstPage + 1;
-    for (int line = 4; line < shownLines; ++line) count += 13 + typed(std::string("Line ").append(std::to_string(line)));
+    for (int line = 4; line < shownLines; ++line)
+      count += 13 + typed(std::string("Line ").append(std::to_string(line)));
     return count;
   };
   std::vector<int> expected;
@@ -103,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, TextBoxPaging,
 
 TEST_F(TextBox, ShowingTheSameTextTwiceGivesTheSameLines) {
   testing::holdKey(key::space, true);
-  std::string text = "Thank you for playing Velmora, by Brindlecott! The village of Fernmoor has waited a long "
-                     "time for someone to walk its roads again.";
+  std::string text =
+      "Thank you for playing Velmora, by Brindlecott! The village of Fernmoor has waited a long "
+      "time for someone to walk its roads again.";
   show(text);
   const std::string first(buffer.data());
   EXPECT_NE(first, text);

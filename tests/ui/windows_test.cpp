@@ -1,8 +1,9 @@
 // Window frames, their animations and the restored background.
+#include "ui/windows.h"
+
 #include <gtest/gtest.h>
 
 #include "support/screen_fixture.h"
-#include "ui/windows.h"
 
 namespace velmora {
 namespace {

@@ -28,7 +28,7 @@ class Interaction : public testing::WorldTest {
     defineItem(3, "Herb", "A bitter leaf.", 1, 0);
     defineItem(4, "Signpost", "North: the forest.", 0, 0);
     defineItem(5, "Odd Coin", "It glints.", 1, 2);  // both a pick-up and a shop number
-    map.setGround(21, 15, 180);  // a chest right of the hero
+    map.setGround(21, 15, 180);                     // a chest right of the hero
     standAt(20, 15);
     party[firstHero].facing = 0;
     testing::holdKey(key::space, true);

@@ -1,8 +1,9 @@
 // Composing the map view: animated ground, the upper layer's row rule, the
 // scrolled copy into VSCREEN.
+#include "world/map_drawing.h"
+
 #include <gtest/gtest.h>
 
-#include "world/map_drawing.h"
 #include "world/world_fixture.h"
 
 namespace velmora {
@@ -26,7 +27,8 @@ TEST_F(MapDrawing, AnimatedGroundCyclesThroughFourConsecutiveTiles) {
     for (int frame = 0; frame < 4; ++frame) {
       animFrame = static_cast<std::uint8_t>(frame);
       drawGround();
-      EXPECT_EQ(heroCellPixel(), c.shown[frame] == 0 ? 250 : c.shown[frame]) << c.stored << " frame " << frame;
+      EXPECT_EQ(heroCellPixel(), c.shown[frame] == 0 ? 250 : c.shown[frame])
+          << c.stored << " frame " << frame;
     }
   }
 }
@@ -46,10 +48,11 @@ TEST_F(MapDrawing, UpperTileRowsDrawWholeOrNotByTheirFirstPixel) {
   drawUpperLayer();
   EXPECT_EQ(heroCellPixel(5, 0), 10);  // row 0 left out although pixel 5 is ink
   EXPECT_EQ(heroCellPixel(5, 1), 7);
-  EXPECT_EQ(heroCellPixel(3, 1), 0);  // a drawn row writes its zeros
+  EXPECT_EQ(heroCellPixel(3, 1), 0);   // a drawn row writes its zeros
   EXPECT_EQ(heroCellPixel(0, 2), 10);  // the empty rows of tile 50 start with 0 too
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) ASSERT_EQ(heroCellPixel(16 + x, y), 10) << "tile 51 drew at " << x << "," << y;
+    for (int x = 0; x < 16; ++x)
+      ASSERT_EQ(heroCellPixel(16 + x, y), 10) << "tile 51 drew at " << x << "," << y;
 }
 
 TEST_F(MapDrawing, ScrollOffsetSixteenShowsTheViewOneCellOn) {

@@ -57,7 +57,10 @@ TEST_F(Movement, BlockedStepsTurnShowFrameZeroAndPresentOnce) {
   } blocks[] = {
       {"wall", [](testing::MapFile& m) { m.setGround(21, 15, 2); }},
       {"reserved cell", [](testing::MapFile& m) { m.setLayerValue(21, 15, 99); }},
-      {"townsperson", [](testing::MapFile& m) { m.addTownsperson({3, 21, 15, "Hello"}); }},
+      {"townsperson",
+       [](testing::MapFile& m) {
+         m.addTownsperson({3, 21, 15, "Hello"});
+       }},
   };
   for (const auto& b : blocks) {
     testing::MapFile blocked;

@@ -1,4 +1,4 @@
 // A game file that reaches up into the menus: the check must refuse it.
 #include "game/party.h"
-#include "platform/machine.h"
 #include "menus/main_menu.h"
+#include "platform/machine.h"
