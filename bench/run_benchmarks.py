@@ -11,6 +11,7 @@ part is skipped with a note when its tools are missing.
 
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -18,7 +19,18 @@ import sys
 import tempfile
 import time
 
-REFRESH_S = 1796 / 125875  # one 70.086 Hz refresh
+
+
+def refresh_seconds():
+    """One 70.086 Hz refresh, from the game's own definition of the clock."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "platform", "refresh_clock.h")
+    with open(header) as f:
+        text = f.read()
+    number = {name: int(value) for name, value in re.findall(r"refreshPeriod(Numerator|Denominator) = (\d+);", text)}
+    return number["Numerator"] / number["Denominator"]
+
+
+REFRESH_S = refresh_seconds()
 FIRST_DISPLAY = 81
 
 # The route through the game in real time (ms from the window showing), and
