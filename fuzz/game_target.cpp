@@ -15,17 +15,13 @@
 
 #include "app/lifecycle.h"
 #include "game/party.h"
-#include "menus/main_menu.h"
 #include "platform/keyboard.h"
 #include "targets.h"
 #include "world/exploration.h"
-#include "world/interaction.h"
 #include "world/map.h"
 #include "world/map_drawing.h"
 #include "world/map_file_layout.h"
-#include "world/movement.h"
 #include "world/townspeople.h"
-#include "world/transitions.h"
 #include "world/view.h"
 
 namespace velmora::fuzz {
@@ -101,40 +97,7 @@ const std::vector<int>& placesOn(const NamedFile& map) {
 
 // The exploration loop as the game runs it, from any map and cell.
 void exploreFrom(const char* mapName, int column, int row) {
-  viewX = static_cast<std::int16_t>(column - 10);
-  viewY = static_cast<std::int16_t>(row - 7);
-  loadMap(mapName);
-  drawMapFrame(true, 0, 0);
-  for (;;) {
-    if (keyDown(key::esc)) return;
-    checkExit();
-    stepSize = keyDown(key::leftShift) ? 2 : 1;
-    if (keyDown(key::space)) {
-      interact();
-      talkToTownsperson();
-    }
-    PartyMember& hero = party[firstHero];
-    if (keyDown(key::right)) {
-      hero.facing = facingRight;
-      stepRight();
-    } else if (keyDown(key::left)) {
-      hero.facing = facingLeft;
-      stepLeft();
-    } else if (keyDown(key::down)) {
-      hero.facing = facingDown;
-      stepDown();
-    } else if (keyDown(key::up)) {
-      hero.facing = facingUp;
-      stepUp();
-    } else {
-      drawMapFrame(false, 0, 0);
-    }
-    if (keyDown(key::tab)) {
-      openMainMenu();
-      runMainMenu();
-      closeMainMenu();
-    }
-  }
+  exploreMap(mapName, static_cast<std::int16_t>(column - 10), static_cast<std::int16_t>(row - 7));
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 
 namespace velmora {
 
-void runExploration() {
-  viewX = startViewX;
-  viewY = startViewY;
-  loadMap("maps.001");
+void runExploration() { exploreMap("maps.001", startViewX, startViewY); }
+
+void exploreMap(const char* fileName, std::int16_t firstViewX, std::int16_t firstViewY) {
+  viewX = firstViewX;
+  viewY = firstViewY;
+  loadMap(fileName);
   drawMapFrame(true, 0, 0);
   for (;;) {
     if (keyDown(key::esc)) return;
