@@ -1,0 +1,101 @@
+#include "platform/sdl_present.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+// Linear from a whole multiple (count * factor samples, each source sample
+// repeated factor times) to size samples, pixel centres aligned.
+void makeTaps(ScaleTap* taps, int size, int count, int factor) {
+  const std::int64_t whole = static_cast<std::int64_t>(count) * factor;
+  for (int i = 0; i < size; ++i) {
+    // Position in the whole multiple, in 1/256ths: (i + 0.5) * whole / size - 0.5.
+    std::int64_t at = ((2 * i + 1) * whole * 256) / (2 * static_cast<std::int64_t>(size)) - 128;
+    at = std::clamp<std::int64_t>(at, 0, (whole - 1) * 256);
+    const std::int64_t first = at >> 8;
+    const std::int64_t next = std::min(first + 1, whole - 1);
+    ScaleTap tap;
+    tap.a = static_cast<std::uint16_t>(first / factor);
+    tap.b = static_cast<std::uint16_t>(next / factor);
+    tap.weight = tap.a == tap.b ? 0 : static_cast<std::uint16_t>(at & 255);
+    if (tap.weight == 0) tap.b = tap.a;
+    taps[i] = tap;
+  }
+}
+
+// Each of the four 8-bit channels blended alike, whatever their order.
+inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t keep = 256 - weight;
+  const std::uint32_t evens = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+  const std::uint32_t odds =
+      (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+  return evens | odds;
+}
+
+bool sameTap(const ScaleTap& left, const ScaleTap& right) {
+  return left.a == right.a && left.b == right.b && left.weight == right.weight;
+}
+
+}  // namespace
+
+bool OnePassScaler::layout(int surfaceWidth, int surfaceHeight) {
+  if (surfaceWidth <= 0 || surfaceHeight <= 0 || surfaceWidth > maxSide || surfaceHeight > maxSide)
+    return false;
+  int width = surfaceWidth, height = surfaceWidth * 3 / 4;
+  if (height > surfaceHeight) {
+    height = surfaceHeight;
+    width = surfaceHeight * 4 / 3;
+  }
+  if (width <= 0 || height <= 0) return false;
+  rect = {(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
+  wholeFactor = std::max(1, std::min(width / screenWidth, height / screenHeight));
+  makeTaps(columns, width, screenWidth, wholeFactor);
+  makeTaps(rows, height, screenHeight, wholeFactor);
+  return true;
+}
+
+void OnePassScaler::drawLine(const std::uint8_t* source, const std::uint32_t colours[256],
+                             std::uint32_t* out) const {
+  for (int x = 0; x < rect.width; ++x) {
+    const ScaleTap& tap = columns[x];
+    const std::uint32_t left = colours[source[tap.a]];
+    out[x] = tap.weight == 0 ? left : blend(left, colours[source[tap.b]], tap.weight);
+  }
+}
+
+void OnePassScaler::draw(const std::uint8_t* frame, const bool* sourceRowChanged,
+                         const std::uint32_t colours[256], std::uint8_t* pixels, int pitch, int& first,
+                         int& last) {
+  first = rect.height;
+  last = -1;
+  const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * 4;
+  std::uint8_t* origin = pixels + static_cast<std::ptrdiff_t>(rect.y) * pitch + rect.x * 4;
+  bool previousDrawn = false;
+  for (int y = 0; y < rect.height; ++y) {
+    const ScaleTap& tap = rows[y];
+    auto* out = reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * pitch);
+    if (!sourceRowChanged[tap.a] && !sourceRowChanged[tap.b]) {
+      previousDrawn = false;
+      continue;
+    }
+    first = std::min(first, y);
+    last = y;
+    if (previousDrawn && sameTap(tap, rows[y - 1])) {
+      std::memcpy(out, origin + static_cast<std::ptrdiff_t>(y - 1) * pitch, rowBytes);
+      continue;
+    }
+    previousDrawn = true;
+    if (tap.weight == 0) {
+      drawLine(frame + tap.a * screenWidth, colours, out);
+      continue;
+    }
+    drawLine(frame + tap.a * screenWidth, colours, out);
+    drawLine(frame + tap.b * screenWidth, colours, line);
+    for (int x = 0; x < rect.width; ++x) out[x] = blend(out[x], line[x], tap.weight);
+  }
+}
+
+}  // namespace velmora
