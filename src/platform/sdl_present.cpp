@@ -73,28 +73,48 @@ void OnePassScaler::draw(const std::uint8_t* frame, const bool* sourceRowChanged
   last = -1;
   const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * 4;
   std::uint8_t* origin = pixels + static_cast<std::ptrdiff_t>(rect.y) * pitch + rect.x * 4;
+  auto rowAt = [&](int y) {
+    return reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * pitch);
+  };
+  auto wanted = [&](const ScaleTap& tap) { return sourceRowChanged[tap.a] || sourceRowChanged[tap.b]; };
+  // A seam between a plain row of its upper source row and one of its lower
+  // one is blended from those two rows once they are drawn.
+  auto seamBetweenPlainRows = [&](int y) {
+    const ScaleTap& tap = rows[y];
+    return y > 0 && y + 1 < rect.height && rows[y - 1].weight == 0 && rows[y - 1].a == tap.a &&
+           rows[y + 1].weight == 0 && rows[y + 1].a == tap.b;
+  };
   bool previousDrawn = false;
   for (int y = 0; y < rect.height; ++y) {
     const ScaleTap& tap = rows[y];
-    auto* out = reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * pitch);
-    if (!sourceRowChanged[tap.a] && !sourceRowChanged[tap.b]) {
+    std::uint32_t* out = rowAt(y);
+    if (!wanted(tap)) {
       previousDrawn = false;
       continue;
     }
     first = std::min(first, y);
     last = y;
+    if (tap.weight != 0 && seamBetweenPlainRows(y)) {
+      previousDrawn = false;
+      continue;  // the second pass
+    }
     if (previousDrawn && sameTap(tap, rows[y - 1])) {
-      std::memcpy(out, origin + static_cast<std::ptrdiff_t>(y - 1) * pitch, rowBytes);
+      std::memcpy(out, rowAt(y - 1), rowBytes);
       continue;
     }
     previousDrawn = true;
-    if (tap.weight == 0) {
-      drawLine(frame + tap.a * screenWidth, colours, out);
-      continue;
-    }
     drawLine(frame + tap.a * screenWidth, colours, out);
+    if (tap.weight == 0) continue;
     drawLine(frame + tap.b * screenWidth, colours, line);
     for (int x = 0; x < rect.width; ++x) out[x] = blend(out[x], line[x], tap.weight);
+  }
+  for (int y = first; y <= last; ++y) {
+    const ScaleTap& tap = rows[y];
+    if (tap.weight == 0 || !wanted(tap) || !seamBetweenPlainRows(y)) continue;
+    std::uint32_t* out = rowAt(y);
+    const std::uint32_t* above = rowAt(y - 1);
+    const std::uint32_t* below = rowAt(y + 1);
+    for (int x = 0; x < rect.width; ++x) out[x] = blend(above[x], below[x], tap.weight);
   }
 }
 
