@@ -35,6 +35,17 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weigh
   return evens | odds;
 }
 
+// Rows of a seam, written so that the compiler can blend many pixels at once.
+void blendRows(std::uint32_t* __restrict out, const std::uint32_t* __restrict upper,
+               const std::uint32_t* __restrict lower, int width, std::uint32_t weight) {
+  for (int x = 0; x < width; ++x) out[x] = blend(upper[x], lower[x], weight);
+}
+
+void blendInto(std::uint32_t* __restrict out, const std::uint32_t* __restrict lower, int width,
+               std::uint32_t weight) {
+  for (int x = 0; x < width; ++x) out[x] = blend(out[x], lower[x], weight);
+}
+
 bool sameTap(const ScaleTap& left, const ScaleTap& right) {
   return left.a == right.a && left.b == right.b && left.weight == right.weight;
 }
@@ -106,15 +117,12 @@ void OnePassScaler::draw(const std::uint8_t* frame, const bool* sourceRowChanged
     drawLine(frame + tap.a * screenWidth, colours, out);
     if (tap.weight == 0) continue;
     drawLine(frame + tap.b * screenWidth, colours, line);
-    for (int x = 0; x < rect.width; ++x) out[x] = blend(out[x], line[x], tap.weight);
+    blendInto(out, line, rect.width, tap.weight);
   }
   for (int y = first; y <= last; ++y) {
     const ScaleTap& tap = rows[y];
     if (tap.weight == 0 || !wanted(tap) || !seamBetweenPlainRows(y)) continue;
-    std::uint32_t* out = rowAt(y);
-    const std::uint32_t* above = rowAt(y - 1);
-    const std::uint32_t* below = rowAt(y + 1);
-    for (int x = 0; x < rect.width; ++x) out[x] = blend(above[x], below[x], tap.weight);
+    blendRows(rowAt(y), rowAt(y - 1), rowAt(y + 1), rect.width, tap.weight);
   }
 }
 
