@@ -64,12 +64,19 @@ bool OnePassScaler::layout(int surfaceWidth, int surfaceHeight) {
   rect = {(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
   wholeFactor = std::max(1, std::min(width / screenWidth, height / screenHeight));
   makeTaps(columns, width, screenWidth, wholeFactor);
+  plainColumns = width == screenWidth * wholeFactor;
   makeTaps(rows, height, screenHeight, wholeFactor);
   return true;
 }
 
 void OnePassScaler::drawLine(const std::uint8_t* source, const std::uint32_t colours[256],
                              std::uint32_t* out) const {
+  if (plainColumns) {
+    // A whole multiple across: each source pixel is wholeFactor copies.
+    for (int x = 0; x < screenWidth; ++x, out += wholeFactor)
+      std::fill_n(out, wholeFactor, colours[source[x]]);
+    return;
+  }
   for (int x = 0; x < rect.width; ++x) {
     const ScaleTap& tap = columns[x];
     const std::uint32_t left = colours[source[tap.a]];
@@ -88,13 +95,19 @@ void OnePassScaler::draw(const std::uint8_t* frame, const bool* sourceRowChanged
     return reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * pitch);
   };
   auto wanted = [&](const ScaleTap& tap) { return sourceRowChanged[tap.a] || sourceRowChanged[tap.b]; };
-  // A seam between a plain row of its upper source row and one of its lower
-  // one is blended from those two rows once they are drawn.
-  auto seamBetweenPlainRows = [&](int y) {
-    const ScaleTap& tap = rows[y];
-    return y > 0 && y + 1 < rect.height && rows[y - 1].weight == 0 && rows[y - 1].a == tap.a &&
-           rows[y + 1].weight == 0 && rows[y + 1].a == tap.b;
+  // A seam of one or two rows between plain rows of its two source rows is
+  // blended from those rows once they are drawn.
+  auto plainAbove = [&](int y) {
+    int at = y - 1;
+    if (at >= 0 && rows[at].weight != 0) --at;
+    return at >= 0 && rows[at].weight == 0 && rows[at].a == rows[y].a ? at : -1;
   };
+  auto plainBelow = [&](int y) {
+    int at = y + 1;
+    if (at < rect.height && rows[at].weight != 0) ++at;
+    return at < rect.height && rows[at].weight == 0 && rows[at].a == rows[y].b ? at : -1;
+  };
+  auto seamBetweenPlainRows = [&](int y) { return plainAbove(y) >= 0 && plainBelow(y) >= 0; };
   bool previousDrawn = false;
   for (int y = 0; y < rect.height; ++y) {
     const ScaleTap& tap = rows[y];
@@ -122,7 +135,7 @@ void OnePassScaler::draw(const std::uint8_t* frame, const bool* sourceRowChanged
   for (int y = first; y <= last; ++y) {
     const ScaleTap& tap = rows[y];
     if (tap.weight == 0 || !wanted(tap) || !seamBetweenPlainRows(y)) continue;
-    blendRows(rowAt(y), rowAt(y - 1), rowAt(y + 1), rect.width, tap.weight);
+    blendRows(rowAt(y), rowAt(plainAbove(y)), rowAt(plainBelow(y)), rect.width, tap.weight);
   }
 }
 

@@ -48,6 +48,7 @@ class OnePassScaler {
 
   PictureRect rect;
   int wholeFactor = 1;
+  bool plainColumns = false;  // every column a plain copy of a source pixel
   ScaleTap rows[maxSide];
   ScaleTap columns[maxSide];
   std::uint32_t line[maxSide] = {};
