@@ -109,18 +109,21 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def capture_distance(env, window, expected):
-    """How far a capture of the window is from a headless frame (RMSE, 0 to 1)."""
+def capture_distance(env, window, expected, picture):
+    """How far the picture in a capture of the window is from a headless frame
+    (RMSE, 0 to 1); picture is its size, centred between black bars."""
     with tempfile.TemporaryDirectory() as folder:
         shot = os.path.join(folder, "shot.png")
         subprocess.run(["import", "-window", window, "png24:" + shot], env=env, capture_output=True)
-        out = subprocess.run(["compare", "-metric", "RMSE", "(", shot, "-resize", "320x200!", ")", expected,
+        crop = f"{picture[0]}x{picture[1]}+0+0"
+        out = subprocess.run(["compare", "-metric", "RMSE", "(", shot, "-gravity", "center", "-crop", crop, "+repage",
+                              "-resize", "320x200!", ")", expected,
                               "null:"], capture_output=True, text=True)
     found = re.search(r"\(([0-9.e-]+)\)", out.stderr)
     return float(found.group(1)) if found else 1.0
 
 
-def play(binary, data, x, route, moments, extra_env=None, end_ms=None, expected=None, size=None):
+def play(binary, data, x, route, moments, extra_env=None, end_ms=None, expected=None, size=None, picture=None):
     """Runs the window along a route; returns ({moment: value}, {moment: seen})
     where each moment is (name, from_ms, to_ms), the value the CPU share of one
     core, and seen whether a capture in the middle of the moment is nearest to
@@ -151,7 +154,7 @@ def play(binary, data, x, route, moments, extra_env=None, end_ms=None, expected=
         if kind == "key":
             subprocess.run(["xdotool", "keydown" if what[0] == "down" else "keyup", what[1]], env=env)
         elif kind == "look":
-            distances = {name: capture_distance(env, window, png) for name, png in expected.items()}
+            distances = {name: capture_distance(env, window, png, picture) for name, png in expected.items()}
             seen[what] = min(distances, key=distances.get) == what
         elif kind == "start":
             started[what] = (time.monotonic(), cpu_seconds(game.pid))
@@ -223,8 +226,9 @@ def window_cpu(build, data):
         try:
             note(f"window CPU at {label}: the title (45 s), then the route (56 s)")
             shares, seen = play(binary, data, x, NO_KEYS, NO_KEYS_SCREENS, env, end_ms=45000, expected=expected,
-                                size=resize)
-            more, more_seen = play(binary, data, x, ROUTE, ROUTE_SCREENS, env, expected=expected_route, size=resize)
+                                size=resize, picture=picture)
+            more, more_seen = play(binary, data, x, ROUTE, ROUTE_SCREENS, env, expected=expected_route, size=resize,
+                                   picture=picture)
             shares.update(more)
             seen.update(more_seen)
             floor = floor_cpu(build, x, picture) if not env else None

@@ -25,8 +25,9 @@ constexpr int logicalWidth = 320, logicalHeight = 240;  // 4:3
 
 // OpenGL drawn by the CPU (Mesa's llvmpipe, softpipe, swrast: a machine
 // without a GPU driver, or Xvfb) spends more on handing work between its
-// threads than on the pixels; SDL's own software renderer, writing straight
-// into the window, costs a quarter of it there.
+// threads than on the pixels. There the window takes no renderer at all: the
+// palette and the scale go in one pass into the window's own pixels, where
+// SDL's software renderer took three passes and a format conversion.
 bool drawsOnTheCpu(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;

@@ -16,7 +16,14 @@
 // game's own clock. Frames are never blended or interpolated: the game must
 // look as it did, every picture one that mode 13h could have shown. A frame
 // equal to the one already handed over wakes nobody, so waits, menus and text
-// boxes cost the main thread nothing.
+// boxes cost the main thread nothing. A game loop spinning on a key sleeps
+// after a burst of polls until a key event or the next refresh boundary.
+//
+// Drawing: with a GPU, the 320 x 200 frame is uploaded and scaled there. Where
+// the only OpenGL is drawn by the CPU, each changed frame goes in one pass
+// through the palette and the scale into the window surface, and only the
+// rows that changed are copied to the display (no vsync there: the X server
+// takes the rows as they come).
 #pragma once
 
 #include <SDL2/SDL.h>
