@@ -17,6 +17,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
@@ -36,7 +37,7 @@ FIRST_DISPLAY = 81
 # The route through the game in real time (ms from the window showing), and
 # the stretches in which one screen stands on its own.
 NO_KEYS = []
-NO_KEYS_SCREENS = [("fire", 1000, 3800), ("credits scroll", 14000, 24000)]
+NO_KEYS_SCREENS = [("fire", 1000, 3800), ("credits scroll", 14000, 24000), ("title", 39000, 44000)]
 ROUTE = [
     (300, "down", "space"), (300, "down", "Return"), (4600, "up", "space"), (4600, "up", "Return"),
     (13000, "down", "space"), (13150, "up", "space"), (21000, "down", "space"), (21150, "up", "space"),
@@ -67,7 +68,13 @@ def have(tool):
 # ---- the window under Xvfb --------------------------------------------------
 
 class Xvfb:
+    taking = threading.Lock()
+
     def __init__(self, screen):
+        with Xvfb.taking:
+            self.start(screen)
+
+    def start(self, screen):
         self.display = None
         for number in range(FIRST_DISPLAY, FIRST_DISPLAY + 20):
             if os.path.exists(f"/tmp/.X{number}-lock"):
@@ -102,29 +109,53 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def play(binary, data, x, route, moments, extra_env=None, end_ms=None):
-    """Runs the window along a route; returns {moment: value} where each moment
-    is (name, from_ms, to_ms) and the value the CPU share of one core."""
+def capture_distance(env, window, expected, picture):
+    """How far the picture in a capture of the window is from a headless frame
+    (RMSE, 0 to 1); picture is its size, centred between black bars."""
+    with tempfile.TemporaryDirectory() as folder:
+        shot = os.path.join(folder, "shot.png")
+        subprocess.run(["import", "-window", window, "png24:" + shot], env=env, capture_output=True)
+        crop = f"{picture[0]}x{picture[1]}+0+0"
+        out = subprocess.run(["compare", "-metric", "RMSE", "(", shot, "-gravity", "center", "-crop", crop, "+repage",
+                              "-resize", "320x200!", ")", expected,
+                              "null:"], capture_output=True, text=True)
+    found = re.search(r"\(([0-9.e-]+)\)", out.stderr)
+    return float(found.group(1)) if found else 1.0
+
+
+def play(binary, data, x, route, moments, extra_env=None, end_ms=None, expected=None, size=None, picture=None):
+    """Runs the window along a route; returns ({moment: value}, {moment: seen})
+    where each moment is (name, from_ms, to_ms), the value the CPU share of one
+    core, and seen whether a capture in the middle of the moment is nearest to
+    the headless frame of that moment among all of expected ({name: png})."""
     env = Xvfb.env(x.display, extra_env)
     game = subprocess.Popen([binary], cwd=data, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 15
+    window = None
     while time.monotonic() < deadline:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Velmora$"], env=env,
-                               capture_output=True)
+                               capture_output=True, text=True)
         if found.returncode == 0:
+            window = found.stdout.split()[0]
             break
         time.sleep(0.01)
     shown = time.monotonic()
+    if size and window:
+        subprocess.run(["xdotool", "windowsize", window, str(size[0]), str(size[1])], env=env)
+    looks = [((start + stop) // 2, "look", name) for name, start, stop in moments] if expected and window else []
     timeline = sorted([(ms, "key", (act, key)) for ms, act, key in route] +
                       [(start, "start", name) for name, start, _ in moments] +
-                      [(stop, "stop", name) for name, _, stop in moments])
-    started, shares = {}, {}
+                      [(stop, "stop", name) for name, _, stop in moments] + looks)
+    started, shares, seen = {}, {}, {}
     for ms, kind, what in timeline:
         delay = shown + ms / 1000 - time.monotonic()
         if delay > 0:
             time.sleep(delay)
         if kind == "key":
             subprocess.run(["xdotool", "keydown" if what[0] == "down" else "keyup", what[1]], env=env)
+        elif kind == "look":
+            distances = {name: capture_distance(env, window, png, picture) for name, png in expected.items()}
+            seen[what] = min(distances, key=distances.get) == what
         elif kind == "start":
             started[what] = (time.monotonic(), cpu_seconds(game.pid))
         else:
@@ -137,26 +168,82 @@ def play(binary, data, x, route, moments, extra_env=None, end_ms=None):
         game.wait(timeout=20)
     except subprocess.TimeoutExpired:
         game.kill()
-    return shares
+    return shares, seen
+
+
+def headless_frames(build, data, route, moments, folder):
+    """The headless runner's frame in the middle of each moment, after the same keys."""
+    keys = os.path.join(folder, "route.keys")
+    with open(keys, "w") as f:
+        for ms, act, key in route:
+            f.write(f"{ms}ms {act} {HEADLESS_KEYS.get(key, key)}\n")
+    arguments = [os.path.join(build, "src", "velmora-headless"), "--data", data, "--keys", keys]
+    frames = {}
+    last = 0
+    for name, start, stop in moments:
+        refresh = int((start + stop) / 2 / 1000 / REFRESH_S)
+        frames[name] = os.path.join(folder, f"{len(frames)}.png")
+        arguments += ["--snap", f"{refresh}={frames[name]}"]
+        last = max(last, refresh)
+    subprocess.run(arguments + ["--max-refreshes", str(last + 1)], capture_output=True)
+    return {name: png for name, png in frames.items() if os.path.exists(png)}
+
+
+def floor_cpu(build, x, size):
+    """CPU of the bare one-pass program showing a changing frame at this size."""
+    env = Xvfb.env(x.display)
+    floor = subprocess.Popen([os.path.join(build, "bench", "velmora-floor"), str(size[0]), str(size[1])], env=env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.5)
+    wall, cpu = time.monotonic(), cpu_seconds(floor.pid)
+    time.sleep(5)
+    share = (cpu_seconds(floor.pid) - cpu) / (time.monotonic() - wall)
+    floor.terminate()
+    floor.wait()
+    return share
 
 
 def window_cpu(build, data):
-    rows = []
-    # Under Xvfb OpenGL is drawn by the CPU, so the window takes SDL's software
-    # renderer; the last row forces OpenGL to show what that choice saves.
-    sizes = [("1280x1024x24", "960 x 720", {}), ("640x480x24", "320 x 240", {}),
-             ("640x480x24", "320 x 240, OpenGL forced", {"SDL_RENDER_DRIVER": "opengl"})]
+    # Under Xvfb OpenGL is drawn by the CPU, so the window draws its frames in
+    # one pass into its own pixels; the last row forces OpenGL to show what
+    # that choice saves. The Xvfb screen sets the window's size; 1920 x 1080 is
+    # a window resized, the picture 1440 x 1080 between black bars.
+    sizes = [("640x480x24", "320 x 240", (320, 240), None, {}),
+             ("800x600x24", "640 x 480", (640, 480), None, {}),
+             ("1280x1024x24", "960 x 720", (960, 720), None, {}),
+             ("1600x1200x24", "1280 x 960", (1280, 960), None, {}),
+             ("1920x1080x24", "1920 x 1080", (1440, 1080), (1920, 1080), {}),
+             ("640x480x24", "320 x 240, OpenGL forced", (320, 240), None, {"SDL_RENDER_DRIVER": "opengl"})]
     binary = os.path.join(build, "src", "velmora")
-    for screen, label, env in sizes:
+    folder = tempfile.mkdtemp()
+    expected = headless_frames(build, data, NO_KEYS, NO_KEYS_SCREENS, folder)
+    os.makedirs(os.path.join(folder, "route"))
+    expected_route = headless_frames(build, data, ROUTE, ROUTE_SCREENS, os.path.join(folder, "route"))
+    rows = [None] * len(sizes)
+
+    def measure(index, screen, label, picture, resize, env):
         x = Xvfb(screen)
         try:
-            note(f"window CPU at {label}: the title (25 s), then the route (56 s)")
-            shares = play(binary, data, x, NO_KEYS, NO_KEYS_SCREENS, env, end_ms=24500)
-            shares.update(play(binary, data, x, ROUTE, ROUTE_SCREENS, env))
+            note(f"window CPU at {label}: the title (45 s), then the route (56 s)")
+            shares, seen = play(binary, data, x, NO_KEYS, NO_KEYS_SCREENS, env, end_ms=45000, expected=expected,
+                                size=resize, picture=picture)
+            more, more_seen = play(binary, data, x, ROUTE, ROUTE_SCREENS, env, expected=expected_route, size=resize,
+                                   picture=picture)
+            shares.update(more)
+            seen.update(more_seen)
+            floor = floor_cpu(build, x, picture) if not env else None
         finally:
             x.close()
-        rows.append((label, shares))
-    return rows
+        rows[index] = (label, shares, seen, floor)
+
+    # One X server each, side by side; the machine has cores to spare.
+    threads = [threading.Thread(target=measure, args=(i,) + size) for i, size in enumerate(sizes)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    shutil.rmtree(folder)
+    return [row for row in rows if row is not None]
 
 
 def probe_run(build, data):
@@ -300,11 +387,17 @@ def main():
     if not (have("Xvfb") and have("xdotool")):
         print("\nThe window's figures need Xvfb and xdotool.")
         return
-    for label, shares in window_cpu(build, data):
+    for label, shares, seen, floor in window_cpu(build, data):
+        if floor is not None:
+            print(f"| CPU at {label}: the floor, a bare one-pass program | {floor * 100:.2f}% of one core | one core "
+                  f"| {floor:.3f} | - |")
         for name, _, _ in NO_KEYS_SCREENS + ROUTE_SCREENS:
             share = shares.get(name)
-            text = f"{share * 100:.1f}% of one core" if share is not None else "not reached"
-            print(f"| CPU at {label}: {name} | {text} | one core | {share or 0:.3f} | < 3% |")
+            text = f"{share * 100:.2f}% of one core" if share is not None else "not reached"
+            if name in seen and not seen[name]:
+                text += " (the capture showed another screen)"
+            against = f"{share / floor:.2f} x the floor" if floor and share is not None else "-"
+            print(f"| CPU at {label}: {name} | {text} | {against} | {share or 0:.3f} | <= 1.25 x the floor |")
 
     if os.path.exists(os.path.join(build, "bench", "velmora-probe")):
         boundaries, keys, published, presented = probe_run(build, data)

@@ -19,14 +19,15 @@ namespace velmora {
 
 namespace {
 // A busy poll of keyDown (the text box's wait for Space) gives the CPU back
-// after this many polls in a row.
+// after this many polls in a row, until a key arrives or the next refresh.
 constexpr int pollBurst = 100;
 constexpr int logicalWidth = 320, logicalHeight = 240;  // 4:3
 
 // OpenGL drawn by the CPU (Mesa's llvmpipe, softpipe, swrast: a machine
 // without a GPU driver, or Xvfb) spends more on handing work between its
-// threads than on the pixels; SDL's own software renderer, writing straight
-// into the window, costs a quarter of it there.
+// threads than on the pixels. There the window takes no renderer at all: the
+// palette and the scale go in one pass into the window's own pixels, where
+// SDL's software renderer took three passes and a format conversion.
 bool drawsOnTheCpu(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
@@ -48,6 +49,14 @@ SdlMachine::Clock::time_point SdlMachine::refreshStart(std::int64_t refresh) con
   return clockStart + std::chrono::nanoseconds(refreshStartNs(refresh));
 }
 
+// The first refresh boundary after now.
+std::int64_t SdlMachine::refreshAfter(Clock::time_point now) const {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - clockStart).count();
+  return static_cast<std::int64_t>(static_cast<__int128>(elapsed) * refreshPeriodDenominator /
+                                   (refreshPeriodNumerator * 1000000000)) +
+         1;
+}
+
 void SdlMachine::setDisplayMode(DisplayMode mode) {
   wantedMode.store(mode);
   if (mode == DisplayMode::mode13h) publishFrame();
@@ -60,12 +69,7 @@ void SdlMachine::waitForRefresh() {
   const auto now = Clock::now();
   // A late game skips to the next boundary instead of racing to catch up.
   std::int64_t next = refreshCount + 1;
-  if (refreshStart(next) <= now) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - clockStart).count();
-    next = static_cast<std::int64_t>(static_cast<__int128>(elapsed) * refreshPeriodDenominator /
-                                     (refreshPeriodNumerator * 1000000000)) +
-           1;
-  }
+  if (refreshStart(next) <= now) next = refreshAfter(now);
   sleepUntil(refreshStart(next));
   probe::refreshBoundary(next, refreshStart(next));
   refreshCount = next;
@@ -83,8 +87,14 @@ void SdlMachine::keyPolled() {
   if (displayDirty) publishFrame();
   if (++pollsWithoutWait >= pollBurst) {
     pollsWithoutWait = 0;
-    sleepUntil(Clock::now() + std::chrono::milliseconds(1));
+    // Nothing the loop can see changes before a key or a refresh. A key that
+    // came after the last poll read the keys is not slept past.
+    const auto deadline = refreshStart(refreshAfter(Clock::now()));
+    std::unique_lock<std::mutex> guard(sleepLock);
+    sleeper.wait_until(guard, deadline,
+                       [this] { return closeWanted.load() || keySerial.load() != polledKeySerial; });
   }
+  polledKeySerial = keySerial.load();
   answerClose();
 }
 
@@ -203,19 +213,30 @@ bool SdlMachine::openWindow() {
   }
   SDL_SetWindowMinimumSize(window, logicalWidth, logicalHeight);
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && drawsOnTheCpu(renderer)) {
-    SDL_DestroyRenderer(renderer);
+  const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!named && (renderer == nullptr || drawsOnTheCpu(renderer))) {
+    if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
-  }
-  if (renderer == nullptr) {
     // Straight to the X server's shared memory, not through OpenGL again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    onePass = true;
+    return true;
   }
+  return renderer != nullptr ? prepareFrameTexture() : openSoftwareRenderer();
+}
+
+bool SdlMachine::openSoftwareRenderer() {
+  onePass = false;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     std::fprintf(stderr, "velmora: cannot draw in the window: %s\n", SDL_GetError());
     return false;
   }
+  return prepareFrameTexture();
+}
+
+bool SdlMachine::prepareFrameTexture() {
   frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    screenWidth, screenHeight);
   if (frameTexture == nullptr) {
@@ -224,6 +245,14 @@ bool SdlMachine::openWindow() {
   }
   SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeNearest);
   return true;
+}
+
+void SdlMachine::keyArrived() {
+  {
+    std::lock_guard<std::mutex> guard(sleepLock);
+    keySerial.fetch_add(1);
+  }
+  sleeper.notify_all();
 }
 
 void SdlMachine::handleEvent(const SDL_Event& event) {
@@ -236,6 +265,7 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       handleKey(event.key);
+      keyArrived();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -248,6 +278,7 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           redrawWanted = true;
+          surfaceFresh = true;
           break;
         default:
           break;
@@ -259,6 +290,7 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
       gamepads.handleEvent(event);
+      keyArrived();
       break;
     default:
       break;
@@ -274,6 +306,7 @@ void SdlMachine::handleKey(const SDL_KeyboardEvent& key) {
       const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
       SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       redrawWanted = true;
+      surfaceFresh = true;
     }
     enterSwallowed = true;
     return;
@@ -311,6 +344,7 @@ void SdlMachine::applyDisplayMode() {
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     redrawWanted = true;
+    surfaceFresh = true;
   } else {
     SDL_HideWindow(window);
   }
@@ -327,8 +361,6 @@ bool SdlMachine::prepareScaler(int factor) {
   return true;
 }
 
-// Nearest-neighbour to the largest whole multiple that fits, then linear to
-// the final 4:3 size: pixels stay sharp and every one is the same size.
 void SdlMachine::render() {
   redrawWanted = false;
   const std::uint32_t flags = SDL_GetWindowFlags(window);
@@ -339,6 +371,65 @@ void SdlMachine::render() {
     std::memcpy(localDac, sharedDac, sizeof localDac);
     shownSerial = frameSerial.load();
   }
+  if (onePass && !renderToSurface()) {
+    // A window surface we cannot write in one pass: SDL's own software
+    // renderer draws it from now on.
+    if (!openSoftwareRenderer()) {
+      closeWanted.store(true);
+      { std::lock_guard<std::mutex> guard(sleepLock); }
+      sleeper.notify_all();
+      return;
+    }
+  }
+  if (!onePass) renderWithTextures();
+  probe::framePresented(shownSerial, localFrame);
+}
+
+// One pass into the window's pixels; only what changed is drawn and shown.
+// The borders are cleared when the picture is laid out, never per frame.
+bool SdlMachine::renderToSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4 ||
+      SDL_PIXELLAYOUT(surface->format->format) != SDL_PACKEDLAYOUT_8888)
+    return false;
+  bool everything = false;
+  if (surface->w != surfaceWidth || surface->h != surfaceHeight || surfaceFresh) {
+    if (!scaler.layout(surface->w, surface->h)) return false;
+    surfaceWidth = surface->w;
+    surfaceHeight = surface->h;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    everything = true;
+  }
+  surfaceFresh = false;
+  if (everything || std::memcmp(coloursDac, localDac, sizeof coloursDac) != 0) {
+    std::memcpy(coloursDac, localDac, sizeof coloursDac);
+    for (int i = 0; i < 256; ++i)
+      surfaceColours[i] = SDL_MapRGB(surface->format, dacTo8Bit(localDac[i * 3]),
+                                     dacTo8Bit(localDac[i * 3 + 1]), dacTo8Bit(localDac[i * 3 + 2]));
+    everything = true;
+  }
+  bool changed[screenHeight];
+  for (int row = 0; row < screenHeight; ++row) {
+    const std::size_t at = static_cast<std::size_t>(row) * screenWidth;
+    changed[row] = everything || std::memcmp(localFrame + at, surfaceFrame + at, screenWidth) != 0;
+  }
+  std::memcpy(surfaceFrame, localFrame, screenBytes);
+
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  int first = 0, last = -1;
+  scaler.draw(localFrame, changed, surfaceColours, static_cast<std::uint8_t*>(surface->pixels),
+              surface->pitch, first, last);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (everything) return SDL_UpdateWindowSurface(window) == 0;
+  if (last < first) return true;
+  const PictureRect& picture = scaler.picture();
+  const SDL_Rect rows{picture.x, picture.y + first, picture.width, last - first + 1};
+  return SDL_UpdateWindowSurfaceRects(window, &rows, 1) == 0;
+}
+
+// Nearest-neighbour to the largest whole multiple that fits, then linear to
+// the final 4:3 size: pixels stay sharp and every one is the same size.
+void SdlMachine::renderWithTextures() {
   std::uint32_t colours[256];
   for (int i = 0; i < 256; ++i)
     colours[i] = 0xFF000000u | (dacTo8Bit(localDac[i * 3]) << 16) | (dacTo8Bit(localDac[i * 3 + 1]) << 8) |
@@ -370,7 +461,6 @@ void SdlMachine::render() {
     SDL_RenderCopy(renderer, frameTexture, nullptr, &target);
   }
   SDL_RenderPresent(renderer);
-  probe::framePresented(shownSerial, localFrame);
 }
 
 }  // namespace velmora

@@ -16,7 +16,14 @@
 // game's own clock. Frames are never blended or interpolated: the game must
 // look as it did, every picture one that mode 13h could have shown. A frame
 // equal to the one already handed over wakes nobody, so waits, menus and text
-// boxes cost the main thread nothing.
+// boxes cost the main thread nothing. A game loop spinning on a key sleeps
+// after a burst of polls until a key event or the next refresh boundary.
+//
+// Drawing: with a GPU, the 320 x 200 frame is uploaded and scaled there. Where
+// the only OpenGL is drawn by the CPU, each changed frame goes in one pass
+// through the palette and the scale into the window surface, and only the
+// rows that changed are copied to the display (no vsync there: the X server
+// takes the rows as they come).
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -32,6 +39,7 @@
 #include "platform/held_keys.h"
 #include "platform/machine.h"
 #include "platform/sdl_gamepad.h"
+#include "platform/sdl_present.h"
 
 namespace velmora {
 
@@ -64,6 +72,7 @@ class SdlMachine final : public Machine {
   void sleepUntil(Clock::time_point deadline);
   void answerClose();
   Clock::time_point refreshStart(std::int64_t refresh) const;
+  std::int64_t refreshAfter(Clock::time_point now) const;
 
   // Main thread.
   bool openWindow();
@@ -71,8 +80,13 @@ class SdlMachine final : public Machine {
   void handleKey(const SDL_KeyboardEvent& key);
   void applyDisplayMode();
   void render();
+  void renderWithTextures();
+  bool renderToSurface();
+  bool openSoftwareRenderer();
+  bool prepareFrameTexture();
   bool prepareScaler(int factor);
   void wakeMainThread();
+  void keyArrived();
   static void deliverToKeyboard(std::uint8_t byte);
 
   // Shared between the threads.
@@ -84,6 +98,7 @@ class SdlMachine final : public Machine {
   std::atomic<bool> closeWanted{false};
   std::atomic<bool> gameEnded{false};
   std::atomic<DisplayMode> wantedMode{DisplayMode::text};
+  std::atomic<std::uint64_t> keySerial{0};  // key events handed to the game
   std::mutex sleepLock;
   std::condition_variable sleeper;
   int exitStatus = 0;
@@ -91,11 +106,21 @@ class SdlMachine final : public Machine {
   // Game thread only.
   bool displayDirty = false;
   int pollsWithoutWait = 0;
+  std::uint64_t polledKeySerial = 0;  // keySerial as the last poll found it
   Clock::time_point clockStart;
   std::int64_t refreshCount = 0;
 
   // Main thread only.
   SDL_Window* window = nullptr;
+  // Drawn by the CPU: no renderer, the frame goes straight into the window's
+  // surface in one pass.
+  bool onePass = false;
+  OnePassScaler scaler;
+  int surfaceWidth = 0, surfaceHeight = 0;
+  bool surfaceFresh = false;  // nothing of the picture drawn since it was laid out
+  std::uint32_t surfaceColours[256] = {};
+  std::uint8_t coloursDac[768] = {};
+  std::uint8_t surfaceFrame[screenBytes] = {};
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* frameTexture = nullptr;   // 320 x 200, nearest (linear at a factor of one)
   SDL_Texture* scaledTexture = nullptr;  // whole multiple of it, drawn linear
