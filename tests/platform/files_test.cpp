@@ -18,6 +18,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A file size limit stands in for a full disk while it lives: writes past
+// 1,000 bytes fail with EFBIG instead of raising SIGXFSZ.
+struct FullDisk {
+  FullDisk() {
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 1000;
+    applied = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, SIG_DFL);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  rlimit old{};
+  bool applied = false;
+};
+
 class FilesTest : public ::testing::Test {
  protected:
   // A test may leave the folder read-only; it goes with the fixture once it can be emptied.
@@ -119,17 +139,13 @@ TEST_F(FilesTest, OutputsThatCannotBeWrittenAreRefusedAndLeaveNothing) {
 TEST_F(FilesTest, AFullDiskFailsTheCommitAndKeepsTheOldFile) {
   std::string error;
   ASSERT_TRUE(writeFile(path("out.bin"), "old", error));
-  // A file size limit stands in for a full disk: writes past it fail with EFBIG.
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit old;
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limited = old;
-  limited.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
   const std::string big(100000, 'y');
-  const bool written = writeFile(path("out.bin"), big, error);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, SIG_DFL);
+  bool written;
+  {
+    const FullDisk full;
+    ASSERT_TRUE(full.applied);
+    written = writeFile(path("out.bin"), big, error);
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(error, path("out.bin") + ": cannot be written: File too large");
   std::string bytes;
@@ -146,18 +162,15 @@ TEST_F(FilesTest, AFailedWriteIsSeenAtOnce) {
   EXPECT_FALSE(out.good());  // not open
   ASSERT_TRUE(out.open(path("out.bin"), error)) << error;
   EXPECT_TRUE(out.good());
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit old;
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit limited = old;
-  limited.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
   const std::string big(100000, 'y');
-  out.write(big);
-  const bool good = out.good();
-  const bool committed = out.commit(error);
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, SIG_DFL);
+  bool good, committed;
+  {
+    const FullDisk full;
+    ASSERT_TRUE(full.applied);
+    out.write(big);
+    good = out.good();
+    committed = out.commit(error);
+  }
   EXPECT_FALSE(good);
   EXPECT_FALSE(committed);
   EXPECT_EQ(error, path("out.bin") + ": cannot be written: File too large");
