@@ -92,10 +92,8 @@ static void endOnClose() {
 static char copyrightNotice[] = "Velmora Copyright (C) 1997 Corvantis. All rights reserved.";
 static char instructions[] =
     "How to play: Press left shift to speed up text. Space to interact with things. Tab for main menu. Esc "
-    "to "
-    "exit game. Esc in menus to get out of them. Please note game is not finished and nothing  in it right "
-    "now "
-    "is final. Also note that some things don't work yet, Enjoy!";
+    "to exit game. Esc in menus to get out of them. Please note game is not finished and nothing  in it "
+    "right now is final. Also note that some things don't work yet, Enjoy!";
 static char goodbye[] = "Thank you for playing Velmora, by Brindlecott!";
 
 int runMainSequence() {

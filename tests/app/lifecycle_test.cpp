@@ -26,8 +26,7 @@ const std::string startupLines =
 const std::string banner =
     "-= Velmora Exited With no Errors =-\n"
     "Copyright (C) 1997 Corvantis. All rights reserved.\n"
-    "Velmora Version 0.40a"
-    "\n\nComments: velmora@corvantis.com\nHomepage: http://www.corvantis.com/velmora/";
+    "Velmora Version 0.40a\n\nComments: velmora@corvantis.com\nHomepage: http://www.corvantis.com/velmora/";
 
 // The display mode column of every trace row, in order.
 std::string modesOf(const std::string& trace) {

@@ -260,8 +260,7 @@ const Refusal refusals[] = {
                              stringProperty("map", "maps.002") + intProperty("x", 12) + intProperty("y", i));
      },
      "village.tmx: object (id 10): is a 10th distinct exit; a map has at most 9 (exits to the same map, x "
-     "and y count "
-     "once)"},
+     "and y count once)"},
     {"a message of 2,004 bytes",
      [](TilesetFixture&, MapFixture& map) {
        map.objects = townsperson(12, stringProperty("message", std::string(2004, 'a')));
@@ -272,8 +271,7 @@ const Refusal refusals[] = {
        map.objects = townsperson(2, stringProperty("message", "Caf\xC3\xA9"));
      },
      "village.tmx: object 'baker' (id 2): message byte 4 is 0xC3, which the game cannot show; use plain "
-     "ASCII letters, "
-     "digits and signs"},
+     "ASCII letters, digits and signs"},
     {"an unknown item name",
      [](TilesetFixture&, MapFixture& map) {
        map.objects = pointObject(4, "", "item", 22, 13, stringProperty("item", "Golden Apple"));
@@ -447,8 +445,7 @@ const Refusal refusals[] = {
        map.objects = townsperson(1, enumProperty("appearance", "int", "Appearance", "0"));
      },
      "village.tmx: object 'baker' (id 1): property 'appearance' is the enum 'Appearance' stored as an int; "
-     "store "
-     "it as a string (woman or oldMan)"},
+     "store it as a string (woman or oldMan)"},
     {"an appearance given as a flag",
      [](TilesetFixture&, MapFixture& map) { map.objects = townsperson(1, boolProperty("appearance", true)); },
      "village.tmx: object 'baker' (id 1): property 'appearance' is a bool; it must be woman or oldMan (or 1 "
@@ -514,15 +511,13 @@ const Refusal hiddenFaults[] = {
        map.edits = {{"<data encoding=\"csv\">\n", "<data encoding=\"csv\">\xEF\xBB\xBF"}};
      },
      "village.tmx: layer 'ground': CSV value 1 is not a tile number (it starts with bytes 0xEF 0xBB 0xBF, a "
-     "UTF-8 "
-     "byte order mark)"},
+     "UTF-8 byte order mark)"},
     {"a negative CSV value",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n2,", "<data encoding=\"csv\">\n-2,"}};
      },
      "village.tmx: layer 'ground': CSV value 1 is not a tile number (it starts with '-'; a tile number is "
-     "never "
-     "negative)"},
+     "never negative)"},
     {"a CSV value with a letter after it",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n2,2,", "<data encoding=\"csv\">\n2,2x,"}};

@@ -76,13 +76,12 @@ TEST(WorldCheck, WarnsOfUpperTilesWhoseDrawnRowsDifferFromTheGround) {
   world.village.setUpper(25, 16, 7);
   const WorldFindings findings = fixtureFindings(world, tiles);
   EXPECT_TRUE(findings.faults.empty()) << findings.faults.front();
-  EXPECT_EQ(
-      findings.warnings,
-      (std::vector<std::string>{
-          "village.tmx: warning: upper tile 6 on cell (22, 13) draws 1 row that differs from ground tile 2 "
-          "under it, a seam wherever the hero is not (first at pixel (7, 4))",
-          "village.tmx: warning: upper tile 7 on cell (25, 16) draws 3 rows that differ from ground tile 2 "
-          "under it, a seam wherever the hero is not (first at pixel (0, 0))"}))
+  EXPECT_EQ(findings.warnings,
+            (std::vector<std::string>{
+                "village.tmx: warning: upper tile 6 on cell (22, 13) draws 1 row that differs from ground "
+                "tile 2 under it, a seam wherever the hero is not (first at pixel (7, 4))",
+                "village.tmx: warning: upper tile 7 on cell (25, 16) draws 3 rows that differ from ground "
+                "tile 2 under it, a seam wherever the hero is not (first at pixel (0, 0))"}))
       << "tile 5 on (21, 13) leaves out every row that differs";
 }
 
@@ -101,9 +100,7 @@ const WorldFault walkFaults[] = {
            rectangleObject(20, "wide door", "exit", 27, 15, 2, 1, exitTo("maps.002", 12, 10));
      },
      {"village.tmx: object 'wide door' (id 20): covers cell (28, 15), which is blocking (ground tile 1); the "
-      "hero "
-      "can "
-      "never step on it"}},
+      "hero can never step on it"}},
     {"an exit the hero cannot reach from the start",
      [](World& world) {
        for (int row = 9; row <= 10; ++row) world.house.setGround(24, row, floorTile);
@@ -111,8 +108,7 @@ const WorldFault walkFaults[] = {
            rectangleObject(5, "trapdoor", "exit", 24, 10, 1, 1, exitTo("maps.001", 23, 16));
      },
      {"house.tmx: object 'trapdoor' (id 5): exit to 'maps.001' (23, 16): the hero can never reach it from "
-      "the start "
-      "cell (23, 15) of village.tmx"}},
+      "the start cell (23, 15) of village.tmx"}},
     {"a destination with no way out",
      [](World& world) {
        for (int row = 9; row <= 10; ++row) world.house.setGround(28, row, floorTile);
@@ -120,8 +116,7 @@ const WorldFault walkFaults[] = {
            rectangleObject(20, "closet", "exit", 20, 12, 1, 1, exitTo("maps.002", 28, 9));
      },
      {"village.tmx: object 'closet' (id 20): exit to 'maps.002' (28, 9): the hero arrives in an area of 2 "
-      "cells of "
-      "house.tmx that has no exit and leads to none"}},
+      "cells of house.tmx that has no exit and leads to none"}},
     {"two rooms that see each other",
      [](World& world) {
        for (int column = 20; column <= 22; ++column)
@@ -132,11 +127,9 @@ const WorldFault walkFaults[] = {
            rectangleObject(20, "parlour", "exit", 24, 18, 1, 1, exitTo("maps.002", 21, 10));
      },
      {"house.tmx: from cell (11, 8) the screen shows cell (19, 8) (ground tile 1), which borders an area the "
-      "hero "
-      "cannot walk to from there",
+      "hero cannot walk to from there",
       "house.tmx: from cell (20, 9) the screen shows cell (11, 7) (ground tile 1), which borders an area the "
-      "hero "
-      "cannot walk to from there"}},
+      "hero cannot walk to from there"}},
     {"two rooms apart in the fill that see each other's floor",
      [](World& world) {
        world.house.properties += intProperty("fillTile", wallTile);
@@ -148,11 +141,9 @@ const WorldFault walkFaults[] = {
            rectangleObject(20, "parlour", "exit", 24, 18, 1, 1, exitTo("maps.002", 21, 10));
      },
      {"house.tmx: from cell (11, 8) the screen shows cell (20, 9) (ground tile 2), which lies in an area the "
-      "hero cannot walk to "
-      "from there",
+      "hero cannot walk to from there",
       "house.tmx: from cell (20, 9) the screen shows cell (11, 8) (ground tile 2), which lies in an area the "
-      "hero cannot walk to "
-      "from there"}},
+      "hero cannot walk to from there"}},
 };
 
 TEST(WorldCheck, FindsEveryExitTheHeroCannotUseAndEveryScreenIntoAnotherArea) {
@@ -185,15 +176,13 @@ const Fault faults[] = {
        world.house.objects = rectangleObject(1, "way out", "exit", 11, 12, 1, 1, exitTo("maps.001", 19, 15));
      },
      "house.tmx: object 'way out' (id 1): exit to 'maps.001' (19, 15): the cell is blocking in village.tmx "
-     "(ground "
-     "tile 1)"},
+     "(ground tile 1)"},
     {"an exit onto a townsperson",
      [](World& world) {
        world.house.objects = rectangleObject(1, "way out", "exit", 11, 12, 1, 1, exitTo("maps.001", 24, 14));
      },
      "house.tmx: object 'way out' (id 1): exit to 'maps.001' (24, 14): object 'baker' (id 1) in village.tmx "
-     "stands on "
-     "the cell"},
+     "stands on the cell"},
     {"an exit to a map not in the world",
      [](World& world) {
        world.house.objects = rectangleObject(1, "way out", "exit", 11, 12, 1, 1, exitTo("maps.009", 23, 16));
@@ -206,21 +195,18 @@ const Fault faults[] = {
        world.house.setGround(13, 6, floorTile);
      },
      "house.tmx: the hero can walk from cell (12, 10) (where object 'door' (id 3) of village.tmx leads) to "
-     "cell (13, "
-     "6); close every walkable area with blocking tiles within columns 10..228 and rows 7..193"},
+     "cell (13, 6); close every walkable area with blocking tiles within columns 10..228 and rows 7..193"},
     {"an edge open to the ground outside the source",
      [](World& world) {
        for (int column = 28; column < 30; ++column) world.village.setGround(column, 15, floorTile);
        world.village.properties += intProperty("fillTile", floorTile);
      },
      "village.tmx: the hero can walk from cell (23, 15) (the start cell) to cell (30, 6); close every "
-     "walkable area "
-     "with blocking tiles within columns 10..228 and rows 7..193"},
+     "walkable area with blocking tiles within columns 10..228 and rows 7..193"},
     {"two townspeople on one cell",
      [](World& world) { world.village.objects += pointObject(20, "twin", "townsperson", 24, 14, ""); },
      "village.tmx: object 'twin' (id 20): townsperson stands on cell (24, 14), where object 'baker' (id 1) "
-     "stands "
-     "already"},
+     "stands already"},
     {"a townsperson on a blocking cell",
      [](World& world) { world.house.objects += pointObject(2, "ghost", "townsperson", 10, 10, ""); },
      "house.tmx: object 'ghost' (id 2): townsperson stands on cell (10, 10), which is blocking (ground tile "
