@@ -9,7 +9,7 @@
 #include "map_fault.h"
 #include "map_render.h"
 #include "platform/files.h"
-#include "png_encode.h"
+#include "platform/png_writer.h"
 
 namespace {
 
@@ -79,9 +79,8 @@ int main(int argc, char** argv) {
   velmora::maprender::Picture picture;
   if (!velmora::maprender::renderMap(*map, request, picture, error))
     return fail((region.empty() ? files[0] : "--region " + region) + ": " + error);
-  std::vector<std::uint8_t> png;
-  if (!velmora::maprender::encodePng(picture, png, error)) return fail(files[1] + ": " + error);
   // Whole or not at all: a full disk or a read-only folder leaves no half PNG.
-  if (!velmora::files::writeFile(files[1], png.data(), png.size(), error)) return fail(error);
+  if (!velmora::writeRgbPng(files[1], picture.rgb.data(), picture.width, picture.height, error))
+    return fail(error);
   return 0;
 }
