@@ -71,13 +71,9 @@ std::FILE* openForReading(const char* path, std::string& fault) {
   return file;
 }
 
-bool readFile(const std::string& path, std::string& bytes, std::string& error) {
-  std::string fault;
-  std::FILE* file = openForReading(path.c_str(), fault);
-  if (file == nullptr) {
-    error = path + ": " + fault;
-    return false;
-  }
+bool readFileOrFault(const char* path, std::string& bytes, std::string& fault) {
+  std::FILE* file = openForReading(path, fault);
+  if (file == nullptr) return false;
   bytes.clear();
   char block[65536];
   std::size_t got;
@@ -85,11 +81,15 @@ bool readFile(const std::string& path, std::string& bytes, std::string& error) {
   const bool failed = std::ferror(file) != 0;
   const int readError = errno;
   std::fclose(file);
-  if (failed) {
-    error = path + ": cannot be read: " + std::strerror(readError);
-    return false;
-  }
-  return true;
+  if (failed) fault = std::string("cannot be read: ") + std::strerror(readError);
+  return !failed;
+}
+
+bool readFile(const std::string& path, std::string& bytes, std::string& error) {
+  std::string fault;
+  if (readFileOrFault(path.c_str(), bytes, fault)) return true;
+  error = path + ": " + fault;
+  return false;
 }
 
 bool OutputFile::open(const std::string& path, std::string& error) {

@@ -16,6 +16,8 @@ std::FILE* openForReading(const char* path, std::string& fault);
 
 // The whole of a regular file. On failure `error` is "PATH: fault".
 bool readFile(const std::string& path, std::string& bytes, std::string& error);
+// The same with the fault alone, for callers that name the file their own way.
+bool readFileOrFault(const char* path, std::string& bytes, std::string& fault);
 
 // A file written beside its destination under a temporary name and renamed
 // over it only once every write, the flush and the close have succeeded; a

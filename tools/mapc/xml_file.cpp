@@ -1,9 +1,7 @@
 #include "xml_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "map_fault.h"
 #include "platform/files.h"
@@ -21,17 +19,8 @@ long long lineOf(const std::string& text, std::size_t offset) {
 std::string sourceName(const std::filesystem::path& path) { return path.lexically_normal().generic_string(); }
 
 std::string readSourceFile(const std::filesystem::path& path) {
-  std::string fault;
-  std::FILE* file = files::openForReading(path.c_str(), fault);
-  if (!file) refuse(sourceName(path), fault);
-  std::string text;
-  char block[65536];
-  std::size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  const bool failed = std::ferror(file) != 0;
-  const int readError = errno;
-  std::fclose(file);
-  if (failed) refuse(sourceName(path), std::string("cannot be read: ") + std::strerror(readError));
+  std::string text, fault;
+  if (!files::readFileOrFault(path.c_str(), text, fault)) refuse(sourceName(path), fault);
   return text;
 }
 
