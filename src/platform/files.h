@@ -36,6 +36,7 @@ class OutputFile {
   void write(const void* bytes, std::size_t length);
   void write(std::string_view text) { write(text.data(), text.size()); }
   // Open and no write has failed yet (a writer can stop early).
+  bool isOpen() const { return stream_ != nullptr; }
   bool good() const { return stream_ != nullptr && writeError_ == 0; }
   bool commit(std::string& error);
   void discard();

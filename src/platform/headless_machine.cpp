@@ -44,7 +44,6 @@ bool HeadlessMachine::open(std::string& error) {
     if (!trace.open(options.tracePath, error)) return false;
     std::setvbuf(trace.stream(), nullptr, _IOFBF, 1 << 20);
     trace.write("refresh,time_us,waited,mode,video_crc32,dac_crc32,keys\n");
-    tracing = true;
   }
   if (!options.gifPath.empty() && !gif.open(options.gifPath, error)) return false;
   // Refresh 0 begins as the program starts: its keys are down before the
@@ -80,10 +79,9 @@ bool HeadlessMachine::finish(std::string& error) {
     std::string gifError;
     if (!gif.finish(refreshStartUs(currentRefresh + 1), gifError)) outputErrors.push_back(gifError);
   }
-  if (tracing) {
+  if (trace.isOpen()) {
     std::string traceError;
     if (!trace.commit(traceError)) outputErrors.push_back(traceError);
-    tracing = false;
   }
   if (outputErrors.empty()) return true;
   error.clear();
@@ -221,7 +219,7 @@ void HeadlessMachine::captureRow(TraceRow& row, std::int64_t refresh) {
   row.timeUs = refreshStartUs(refresh);
   row.waited = false;
   row.mode = mode;
-  if (tracing) {
+  if (trace.isOpen()) {
     // Most refreshes change nothing on screen; the sums are kept until they do.
     if (displayChanged) {
       videoCrc = static_cast<std::uint32_t>(crc32(0L, videoMemory, screenBytes));
@@ -240,7 +238,7 @@ void HeadlessMachine::captureRow(TraceRow& row, std::int64_t refresh) {
 void HeadlessMachine::writeRow(const TraceRow& row) {
   // A disk that filled up fails every later write the same way; the first
   // failure is what the run reports.
-  if (!tracing || !trace.good()) return;
+  if (!trace.good()) return;
   char line[96 + 4 * 256];  // every key held: 913 characters
   int length = std::snprintf(line, sizeof line, "%" PRId64 ",%" PRId64 ",%d,%s,%08x,%08x,", row.refresh,
                              row.timeUs, row.waited ? 1 : 0,

@@ -98,8 +98,7 @@ class HeadlessMachine final : public Machine {
   int repeatCode = -1;
   std::int64_t nextRepeatUs = 0;
 
-  files::OutputFile trace;
-  bool tracing = false;
+  files::OutputFile trace;  // open while a trace is being written
   TraceRow pending{};
   bool rowPending = false;
   bool displayChanged = true;
