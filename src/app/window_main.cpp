@@ -1,10 +1,74 @@
-// velmora: the game for players, in an SDL2 window. No command line, no
-// environment, no configuration: it reads its data from the current directory.
+// velmora: the game for players, in an SDL2 window. With no option it is the
+// game as it always was: it reads its data from the current directory.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
 #include "app/program.h"
+#include "app/version.h"
 #include "platform/files.h"
 #include "platform/sdl_window_entry.h"
 
-int main() {
+namespace {
+
+constexpr int usageStatus = 2;
+
+const char usage[] =
+    "usage: velmora [options]\n"
+    "  --data DIR        the game's data folder (default: the current folder)\n"
+    "  --record FILE     write this session's recording to FILE\n"
+    "  --no-record       keep no recording of this session\n"
+    "  --resume [FILE]   replay a recording unseen and play on where it ended\n"
+    "                    (no FILE: the last session)\n"
+    "  --help            this text\n"
+    "  --version         the game's version\n";
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "velmora: %s\n%s", message.c_str(), usage);
+  return usageStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   velmora::files::guardStandardStreams();
-  return velmora::runInWindow(velmora::runProgram);
+  velmora::WindowSession session;
+  std::string dataDirectory;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (option == "--help" || option == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (option == "--version") {
+      std::printf("velmora %s\n", velmora::versionString);
+      return 0;
+    } else if (option == "--no-record") {
+      session.recordByDefault = false;
+    } else if (option == "--resume") {
+      session.resume = true;
+      // The file is optional: what follows is an option or nothing.
+      if (hasValue && std::strncmp(argv[i + 1], "--", 2) != 0) session.resumePath = argv[++i];
+    } else if (!hasValue) {
+      return refuse("unknown option or missing value: " + option);
+    } else if (option == "--data") {
+      dataDirectory = argv[++i];
+    } else if (option == "--record") {
+      session.recordPath = argv[++i];
+    } else {
+      return refuse("unknown option: " + option);
+    }
+  }
+  // Paths are the caller's, not the data folder's.
+  std::error_code noFolder;
+  for (std::string* path : {&session.recordPath, &session.resumePath})
+    if (!path->empty()) *path = std::filesystem::absolute(*path, noFolder).string();
+  if (noFolder) return refuse("the current folder: " + noFolder.message());
+  if (!dataDirectory.empty() && chdir(dataDirectory.c_str()) != 0)
+    return refuse(dataDirectory + ": " + std::strerror(errno));
+  return velmora::runInWindow(velmora::runProgram, session);
 }

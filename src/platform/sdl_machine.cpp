@@ -148,7 +148,8 @@ void SdlMachine::wakeMainThread() {
   SDL_PushEvent(&event);
 }
 
-int SdlMachine::run(ProgramEntry program) {
+int SdlMachine::run(ProgramEntry program, const WindowSession& givenSession) {
+  session = givenSession;
   if (!openWindow()) return 1;
   clockStart = Clock::now();
   probe::start(clockStart);

@@ -40,6 +40,7 @@
 #include "platform/machine.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_present.h"
+#include "platform/window_session.h"
 
 namespace velmora {
 
@@ -50,7 +51,7 @@ class SdlMachine final : public Machine {
 
   // On the main thread: opens SDL, runs the game thread, handles events until
   // the game ends; returns the game's exit status.
-  int run(ProgramEntry program);
+  int run(ProgramEntry program, const WindowSession& session);
 
   // Game thread.
   void setDisplayMode(DisplayMode mode) override;
@@ -102,6 +103,8 @@ class SdlMachine final : public Machine {
   std::mutex sleepLock;
   std::condition_variable sleeper;
   int exitStatus = 0;
+
+  WindowSession session;
 
   // Game thread only.
   bool displayDirty = false;

@@ -19,7 +19,7 @@ bool haveDisplay() {
 }
 }  // namespace
 
-int runInWindow(ProgramEntry program) {
+int runInWindow(ProgramEntry program, const WindowSession& session) {
   if (!haveDisplay()) {
     std::fputs(
         "velmora: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -28,7 +28,7 @@ int runInWindow(ProgramEntry program) {
     return 1;
   }
   static SdlMachine machine;  // too large for the stack; lives for the run
-  return machine.run(program);
+  return machine.run(program, session);
 }
 
 }  // namespace velmora

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "platform/machine.h"
+#include "platform/window_session.h"
 
 namespace velmora {
 
 // Opens the window, runs the program in it and returns its exit status.
-int runInWindow(ProgramEntry program);
+int runInWindow(ProgramEntry program, const WindowSession& session);
 
 }  // namespace velmora

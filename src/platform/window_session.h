@@ -1,0 +1,19 @@
+// What a window session keeps of itself besides the game: the recording it
+// writes and the recording it resumes. Plain data, set by the program's main.
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+struct WindowSession {
+  std::string recordPath;       // --record FILE, absolute; empty: the default
+  bool recordByDefault = true;  // into the state folder's sessions, unless --no-record
+  bool resume = false;          // --resume
+  std::string resumePath;       // the recording resumed; empty with resume: the last session
+  // Lines the recording starts with, describing how the run began (a start
+  // at a map); a replay reads them back.
+  std::string headerLines;
+};
+
+}  // namespace velmora
