@@ -12,6 +12,7 @@
 
 #include "app/asset_sheet.h"
 #include "app/program.h"
+#include "app/start_at.h"
 #include "platform/files.h"
 #include "platform/headless_machine.h"
 
@@ -43,6 +44,8 @@ const char usage[] =
     "  --gif-step N          one GIF frame every N refreshes (default 2: 35 a second)\n"
     "  --gif-from N          the GIF starts at refresh N (default 0)\n"
     "  --asset-sheet FILE.png  write a contact sheet of every built-in asset and stop\n"
+    "  --map NAME            start on map file NAME instead of the title (e.g. maps.003)\n"
+    "  --at COLUMN,ROW       the hero's cell there (default: where an exit leads in)\n"
     "status: 0 normal end, 1 the game's fatal exit, 2 refused options, 3 an output not written,\n"
     "124 stopped by --max-refreshes\n";
 
@@ -76,7 +79,8 @@ int main(int argc, char** argv) {
   // A file size limit gives failed writes and their message, not a silent end.
   ::signal(SIGXFSZ, SIG_IGN);
   velmora::HeadlessOptions options;
-  std::string dataDirectory;
+  std::string dataDirectory, startMap, startCell;
+  bool cellGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -133,6 +137,11 @@ int main(int argc, char** argv) {
       const std::string text = value();
       if (!parseCount(text, 0, lastRefresh, options.gifFrom))
         return refuse("--gif-from takes a refresh number" + range(0, lastRefresh) + ", not '" + text + "'");
+    } else if (option == "--map") {
+      startMap = value();
+    } else if (option == "--at") {
+      startCell = value();
+      cellGiven = true;
     } else if (option == "--snap-last") {
       options.snapLastPath = value();
     } else {
@@ -151,6 +160,14 @@ int main(int argc, char** argv) {
   if (noFolder) return refuse("the current folder: " + noFolder.message());
   if (!dataDirectory.empty() && chdir(dataDirectory.c_str()) != 0)
     return refuse(dataDirectory + ": " + std::strerror(errno));
+  if (cellGiven && startMap.empty()) return refuse("--at needs --map");
+  if (!startMap.empty()) {
+    velmora::StartAt start;
+    std::string fault;
+    if (!velmora::resolveStartAt(startMap, cellGiven ? &startCell : nullptr, start, fault))
+      return refuse(fault);
+    velmora::setStartAt(start);
+  }
 
   velmora::HeadlessMachine machine(std::move(options));
   std::string error;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/start_at.h"
 #include "app/version.h"
 #include "assets/assets.h"
 #include "game/item_database.h"
@@ -99,11 +100,17 @@ static char goodbye[] = "Thank you for playing Velmora, by Brindlecott!";
 int runMainSequence() {
   setCloseHandler(endOnClose);
   startUp();
-  runTitleSequence();
-  loadPalette256(mapBasePalette);
-  textBox(copyrightNotice, sizeof copyrightNotice);
-  textBox(instructions, sizeof instructions);
-  runExploration();
+  if (const StartAt* start = startAt()) {
+    // A modder's start: straight onto the map, as an exit would put the hero there.
+    exploreMap(start->map, static_cast<std::int16_t>(start->column - 10),
+               static_cast<std::int16_t>(start->row - 7));
+  } else {
+    runTitleSequence();
+    loadPalette256(mapBasePalette);
+    textBox(copyrightNotice, sizeof copyrightNotice);
+    textBox(instructions, sizeof instructions);
+    runExploration();
+  }
   textBox(goodbye, sizeof goodbye);
   fadeToBlack();
   shutDown();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/start_at.h"
 #include "app/version.h"
 #include "platform/files.h"
 #include "platform/sdl_window_entry.h"
@@ -20,6 +21,8 @@ constexpr int usageStatus = 2;
 const char usage[] =
     "usage: velmora [options]\n"
     "  --data DIR        the game's data folder (default: the current folder)\n"
+    "  --map NAME        start on map file NAME instead of the title (e.g. maps.003)\n"
+    "  --at COLUMN,ROW   the hero's cell there (default: where an exit leads in)\n"
     "  --record FILE     write this session's recording to FILE\n"
     "  --no-record       keep no recording of this session\n"
     "  --resume [FILE]   replay a recording unseen and play on where it ended\n"
@@ -37,7 +40,8 @@ int refuse(const std::string& message) {
 int main(int argc, char** argv) {
   velmora::files::guardStandardStreams();
   velmora::WindowSession session;
-  std::string dataDirectory;
+  std::string dataDirectory, startMap, startCell;
+  bool cellGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -57,6 +61,11 @@ int main(int argc, char** argv) {
       return refuse("unknown option or missing value: " + option);
     } else if (option == "--data") {
       dataDirectory = argv[++i];
+    } else if (option == "--map") {
+      startMap = argv[++i];
+    } else if (option == "--at") {
+      startCell = argv[++i];
+      cellGiven = true;
     } else if (option == "--record") {
       session.recordPath = argv[++i];
     } else {
@@ -70,5 +79,16 @@ int main(int argc, char** argv) {
   if (noFolder) return refuse("the current folder: " + noFolder.message());
   if (!dataDirectory.empty() && chdir(dataDirectory.c_str()) != 0)
     return refuse(dataDirectory + ": " + std::strerror(errno));
+  if (cellGiven && startMap.empty()) return refuse("--at needs --map");
+  if (!startMap.empty()) {
+    velmora::StartAt start;
+    std::string fault;
+    if (!velmora::resolveStartAt(startMap, cellGiven ? &startCell : nullptr, start, fault))
+      return refuse(fault);
+    velmora::setStartAt(start);
+    // A replay of this session starts where it did.
+    session.headerLines += "start " + std::string(start.map) + " " + std::to_string(start.column) + "," +
+                           std::to_string(start.row) + "\n";
+  }
   return velmora::runInWindow(velmora::runProgram, session);
 }

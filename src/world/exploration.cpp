@@ -13,7 +13,7 @@
 
 namespace velmora {
 
-void runExploration() { exploreMap("maps.001", startViewX, startViewY); }
+void runExploration() { exploreMap(startMapFile, startViewX, startViewY); }
 
 void exploreMap(const char* fileName, std::int16_t firstViewX, std::int16_t firstViewY) {
   viewX = firstViewX;

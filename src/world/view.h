@@ -10,7 +10,10 @@
 namespace velmora {
 
 // Where every run starts, on "maps.001": the hero's cell is (23, 15).
+constexpr const char* startMapFile = "maps.001";
 constexpr std::int16_t startViewX = 13, startViewY = 8;
+// The hero's cell must stay where the 22 x 14 view around him lies inside the grid.
+constexpr int heroLeft = 10, heroRight = 228, heroTop = 7, heroBottom = 193;
 
 extern std::int16_t viewX, viewY;
 extern std::int16_t stepSize;      // pixels per scroll frame: 1, or 2 with Left Shift

@@ -16,7 +16,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: velmora-mapc --items ITEMS.csv MAP.tmx OUTDIR\n"
-               "       velmora-mapc --check-world --items ITEMS.csv MAP.tmx...\n");
+               "       velmora-mapc --check-world --items ITEMS.csv MAP.tmx...\n"
+               "       velmora-mapc --start-of --items ITEMS.csv MAP.tmx\n");
   return 2;
 }
 
@@ -51,17 +52,33 @@ int checkWorld(const velmora::mapc::ItemNames& items, const std::vector<std::str
   return findings.faults.empty() ? 0 : 1;
 }
 
+// The map file's name and, when the map has a start object, its cell: what
+// `velmora --map NAME --at COLUMN,ROW` needs to try the map.
+int printStart(const velmora::mapc::ItemNames& items, const std::string& tmx) {
+  velmora::mapc::MapBuild build;
+  std::string error;
+  if (!velmora::mapc::compileMap(tmx, items, build, error) || !velmora::mapc::checkMap(build, error))
+    return fail(error);
+  if (build.playStart)
+    std::printf("%s %d,%d\n", build.output.c_str(), build.playStart->column, build.playStart->row);
+  else
+    std::printf("%s\n", build.output.c_str());
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : fail("standard output: write failed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   velmora::files::guardStandardStreams();
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  bool world = false;
+  bool world = false, startOf = false;
   std::string itemsPath;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--check-world") {
       world = true;
+    } else if (arguments[i] == "--start-of") {
+      startOf = true;
     } else if (arguments[i] == "--items" && i + 1 < arguments.size()) {
       itemsPath = arguments[++i];
     } else if (arguments[i].rfind("--", 0) == 0) {
@@ -70,9 +87,11 @@ int main(int argc, char** argv) {
       rest.push_back(arguments[i]);
     }
   }
-  if (itemsPath.empty() || (world ? rest.empty() : rest.size() != 2)) return usage();
+  if (itemsPath.empty() || (world && startOf) || (world ? rest.empty() : rest.size() != (startOf ? 1u : 2u)))
+    return usage();
   velmora::mapc::ItemNames items;
   std::string error;
   if (!items.load(itemsPath, error)) return fail(error);
+  if (startOf) return printStart(items, rest[0]);
   return world ? checkWorld(items, rest) : compileOne(items, rest[0], rest[1]);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ struct MapBuild {
   std::array<std::string, exitCount> exitObjects;                // the first object of each exit
   std::vector<ExitRectangle> exitRectangles;                     // every exit object, in file order
   int fillTile = 0;  // the ground of every cell outside the Tiled map
+  // Where `velmora --map` puts the hero when the map is tried from Tiled; not
+  // part of the map file.
+  struct PlayStart {
+    std::string object;
+    int column, row;
+  };
+  std::optional<PlayStart> playStart;
 };
 
 bool compileMap(const std::filesystem::path& tmxPath, const ItemNames& items, MapBuild& build,

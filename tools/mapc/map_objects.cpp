@@ -202,6 +202,16 @@ void placeItem(const Placement& at, const MapObject& object) {
   cell = static_cast<std::uint16_t>(number);
 }
 
+// A modder's starting cell for trying the map; the game itself never reads it.
+void placeStart(const Placement& at, const MapObject& object) {
+  int column = 0, row = 0;
+  singleCell(at, object, "a start", column, row);
+  const PropertyReader properties(object.node, at.file, object.label + ": ", {});
+  if (at.build.playStart)
+    at.fail(object, "is a second start; " + at.build.playStart->object + " is this map's start already");
+  at.build.playStart = MapBuild::PlayStart{object.label, column, row};
+}
+
 // Far beyond any map (240 x 200 cells of 16 pixels), yet small enough that
 // every cell number worked out from it fits an int.
 constexpr double largestPixels = 1e6;
@@ -263,9 +273,11 @@ void placeObjects(pugi::xml_node group, int width, int height, const ItemNames& 
       placeExit(at, object);
     } else if (type == "item") {
       placeItem(at, object);
+    } else if (type == "start") {
+      placeStart(at, object);
     } else {
       at.fail(object, (type.empty() ? std::string("has no type") : "has type '" + type + "'") +
-                          "; it must be townsperson, exit or item");
+                          "; it must be townsperson, exit, item or start");
     }
   }
 }

@@ -433,6 +433,23 @@ bool checkMap(const MapBuild& build, std::string& error) {
       return false;
     }
   }
+  if (const auto& start = build.playStart) {
+    const std::string place =
+        build.source + ": " + start->object + ": the start is " + cellText(start->column, start->row);
+    if (start->column < heroLeft || start->column > heroRight || start->row < heroTop ||
+        start->row > heroBottom) {
+      error = place + ", outside columns 10..228 and rows 7..193, where the hero can stand";
+      return false;
+    }
+    if (blocking(map, start->column, start->row)) {
+      error = place + ", which is blocking (" + groundText(map, start->column, start->row) + ")";
+      return false;
+    }
+    if (const int person = map.townspeopleLayer[cellIndex(start->column, start->row)]) {
+      error = place + ", where " + build.townspersonObjects[static_cast<std::size_t>(person)] + " stands";
+      return false;
+    }
+  }
   return true;
 }
 

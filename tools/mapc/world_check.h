@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "map_compiler.h"
+#include "world/view.h"
 
 namespace velmora::mapc {
 
-constexpr const char* startMap = "maps.001";
-constexpr int startColumn = 23, startRow = 15;
-// The hero's cell must stay where the 22 x 14 view around him lies inside the grid.
-constexpr int heroLeft = 10, heroRight = 228, heroTop = 7, heroBottom = 193;
+constexpr const char* startMap = startMapFile;
+constexpr int startColumn = startViewX + 10, startRow = startViewY + 7;
 // The cells on screen around the hero's cell: 9 to his left and 10 to his
 // right, 6 above and 5 below (20 x 12).
 constexpr int screenLeft = 9, screenRight = 10, screenAbove = 6, screenBelow = 5;

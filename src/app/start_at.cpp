@@ -1,0 +1,136 @@
+#include "app/start_at.h"
+
+#include <charconv>
+#include <cstring>
+#include <deque>
+#include <set>
+
+#include "platform/files.h"
+#include "world/view.h"
+
+namespace velmora {
+
+namespace {
+
+StartAt chosen;
+bool chosenSet = false;
+
+std::string cellText(int column, int row) { return std::to_string(column) + "," + std::to_string(row); }
+
+// A map file as the game would load it: whole, or a fault naming what is wrong.
+bool readMap(const std::string& name, std::string& bytes, std::string& fault) {
+  if (!files::readFileOrFault(name.c_str(), bytes, fault)) return false;
+  if (bytes.size() != mapFileBytes) {
+    fault =
+        "is " + std::to_string(bytes.size()) + " bytes, not a map file of " + std::to_string(mapFileBytes);
+    return false;
+  }
+  return true;
+}
+
+const std::uint8_t* at(const std::string& bytes, std::size_t offset) {
+  return reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
+}
+
+std::string exitName(const std::string& bytes, int exit) {
+  const auto* name = reinterpret_cast<const char*>(at(bytes, mapBlock::exitMapNames + exit * exitNameBytes));
+  return std::string(name, strnlen(name, exitNameBytes - 1));
+}
+
+// The first exit, in the order the game's maps reach one another from the
+// first map, whose destination lies on target; maps that can't be read are
+// passed by, as the game never goes there either.
+bool firstEntrance(const std::string& target, int& column, int& row) {
+  std::deque<std::string> open{startMapFile};
+  std::set<std::string> seen{startMapFile};
+  while (!open.empty()) {
+    std::string bytes, unused;
+    const std::string name = open.front();
+    open.pop_front();
+    if (!readMap(name, bytes, unused)) continue;
+    for (int exit = 1; exit < exitCount; ++exit) {
+      const std::string leadsTo = exitName(bytes, exit);
+      if (leadsTo.empty()) continue;
+      if (leadsTo == target) {
+        column = readInt16(at(bytes, mapBlock::exitDestX + exit * 2));
+        row = readInt16(at(bytes, mapBlock::exitDestY + exit * 2));
+        return true;
+      }
+      if (seen.insert(leadsTo).second) open.push_back(leadsTo);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool parseCell(const std::string& text, int& column, int& row) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const char* end = text.data() + text.size();
+  auto [columnEnd, columnFault] = std::from_chars(text.data(), text.data() + comma, column);
+  auto [rowEnd, rowFault] = std::from_chars(text.data() + comma + 1, end, row);
+  return comma > 0 && columnFault == std::errc() && columnEnd == text.data() + comma &&
+         rowFault == std::errc() && rowEnd == end && comma + 1 < text.size();
+}
+
+bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& start, std::string& fault) {
+  // Exits name maps in the data folder by a short file name; anything else
+  // could reach outside it.
+  if (map.empty() || map.size() >= exitNameBytes || map.find('/') != std::string::npos || map == "." ||
+      map == "..") {
+    fault =
+        "--map takes a map file's name in the data folder (at most 19 characters, no '/'), not '" + map + "'";
+    return false;
+  }
+  std::string bytes;
+  if (!readMap(map, bytes, fault)) {
+    fault = "--map " + map + ": " + fault;
+    return false;
+  }
+  int column = 0, row = 0;
+  if (cell != nullptr) {
+    if (!parseCell(*cell, column, row)) {
+      fault = "--at takes COLUMN,ROW as two whole numbers, not '" + *cell + "'";
+      return false;
+    }
+  } else if (map == startMapFile) {
+    column = startViewX + 10;
+    row = startViewY + 7;
+  } else if (!firstEntrance(map, column, row)) {
+    fault = "--map " + map +
+            ": no exit of the game's maps leads into it; give the hero's cell with --at COLUMN,ROW";
+    return false;
+  }
+  const std::string where = "--map " + map + ": the cell " + cellText(column, row);
+  if (column < heroLeft || column > heroRight || row < heroTop || row > heroBottom) {
+    fault = where + " is outside columns " + std::to_string(heroLeft) + ".." + std::to_string(heroRight) +
+            " and rows " + std::to_string(heroTop) + ".." + std::to_string(heroBottom) +
+            ", where the hero can stand";
+    return false;
+  }
+  const std::size_t index = cellIndex(column, row);
+  const std::uint8_t ground = *at(bytes, mapBlock::groundLayer + index);
+  if (*at(bytes, mapBlock::tileAttributes + ground) != 0) {
+    fault = where + " is blocking ground (tile " + std::to_string(ground) + ")";
+    return false;
+  }
+  const std::uint8_t person = *at(bytes, mapBlock::townspeopleLayer + index);
+  if (person != nobodyInCell) {
+    fault = where + " is where townsperson " + std::to_string(person) + " stands";
+    return false;
+  }
+  std::memcpy(start.map, map.c_str(), map.size() + 1);
+  start.column = column;
+  start.row = row;
+  return true;
+}
+
+void setStartAt(const StartAt& start) {
+  chosen = start;
+  chosenSet = true;
+}
+
+const StartAt* startAt() { return chosenSet ? &chosen : nullptr; }
+
+}  // namespace velmora

@@ -1,0 +1,30 @@
+// Starting the game at any map, for modders trying a change: the title
+// sequence and the opening boxes are skipped, and the hero stands on the map as
+// an exit into it would put him there.
+#pragma once
+
+#include <string>
+
+#include "world/map_file_layout.h"
+
+namespace velmora {
+
+struct StartAt {
+  char map[exitNameBytes] = {};  // a map file name, as exits name them
+  int column = 0, row = 0;       // the hero's cell
+};
+
+// "COLUMN,ROW" as whole numbers; false on anything else.
+bool parseCell(const std::string& text, int& column, int& row);
+
+// Checks the map and the cell against the data folder (the current folder)
+// and fills start. Without a cell: the game's own start on its first map,
+// else the first exit destination leading into the map, in the order the
+// game's maps reach one another from the first. On refusal, one line in fault.
+bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& start, std::string& fault);
+
+// The run starts there instead of at the title; set before the program runs.
+void setStartAt(const StartAt& start);
+const StartAt* startAt();
+
+}  // namespace velmora

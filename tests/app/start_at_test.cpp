@@ -1,0 +1,172 @@
+// Starting at any map: the map and the cell are checked against the data
+// folder before the game starts, a refusal is one line and status 2, and the
+// run begins on the map as the game itself would show it there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/map_file.h"
+#include "support/run_program.h"
+
+namespace velmora {
+namespace {
+
+using testing::MapFile;
+using testing::runHeadless;
+using testing::TemporaryFolder;
+
+// maps.001 leads to maps.002 and maps.002 to maps.003; maps.004 is reached by
+// nobody. Tile 2 blocks (the walls, and (14, 10) on maps.002), townsperson 1 stands at (20, 12) on
+// maps.002.
+void writeWorld(const TemporaryFolder& folder) {
+  testing::writeEmptyItemDatabase(folder);
+  testing::writeIntroTiles(folder);
+  MapFile first;
+  first.setExit(25, 12, 1);
+  first.setExitTable(1, "maps.002", 30, 20);
+  first.write(folder / "maps.001");
+  MapFile second;
+  second.setExit(12, 9, 1);
+  second.setExitTable(1, "maps.003", 15, 16);
+  second.addTownsperson({1, 20, 12, "Hello"});
+  second.setGround(14, 10, 2);
+  second.write(folder / "maps.002");
+  MapFile().write(folder / "maps.003");
+  MapFile().write(folder / "maps.004");
+  std::ofstream(folder / "short.map") << "not a map";
+}
+
+struct Refused {
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+void PrintTo(const Refused& refused, std::ostream* out) {
+  for (const auto& argument : refused.arguments) *out << argument << ' ';
+}
+
+class StartRefused : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(StartRefused, WithOneLineAndStatus2) {
+  TemporaryFolder folder;
+  writeWorld(folder);
+  std::filesystem::create_directory(folder / "folder.map");
+  const auto run = runHeadless(folder.path(), GetParam().arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, std::string("velmora-headless: ") + GetParam().message + "\n");
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, StartRefused,
+    ::testing::Values(
+        Refused{{"--map", "maps.009"}, "--map maps.009: no such file"},
+        Refused{{"--map", "folder.map"}, "--map folder.map: is a directory"},
+        Refused{{"--map", "short.map"}, "--map short.map: is 9 bytes, not a map file of 414813"},
+        Refused{{"--map", "../maps.001"},
+                "--map takes a map file's name in the data folder (at most 19 characters, no '/'), not "
+                "'../maps.001'"},
+        Refused{{"--map", "a-name-of-twenty-ch"},  // 19: still a name, but no such file
+                "--map a-name-of-twenty-ch: no such file"},
+        Refused{{"--map", "a-name-of-twenty-chr"},
+                "--map takes a map file's name in the data folder (at most 19 characters, no '/'), not "
+                "'a-name-of-twenty-chr'"},
+        Refused{{"--map", "maps.004"},
+                "--map maps.004: no exit of the game's maps leads into it; give the hero's cell with --at "
+                "COLUMN,ROW"},
+        Refused{{"--at", "12,9"}, "--at needs --map"},
+        Refused{{"--map", "maps.002", "--at", "12"}, "--at takes COLUMN,ROW as two whole numbers, not '12'"},
+        Refused{{"--map", "maps.002", "--at", "12,"},
+                "--at takes COLUMN,ROW as two whole numbers, not '12,'"},
+        Refused{{"--map", "maps.002", "--at", "x,9"},
+                "--at takes COLUMN,ROW as two whole numbers, not 'x,9'"},
+        Refused{{"--map", "maps.002", "--at", "12,9,1"},
+                "--at takes COLUMN,ROW as two whole numbers, not '12,9,1'"},
+        Refused{{"--map", "maps.002", "--at", "99999999999,9"},
+                "--at takes COLUMN,ROW as two whole numbers, not '99999999999,9'"},
+        // Nearer the edge the view would leave the grid.
+        Refused{{"--map", "maps.002", "--at", "9,20"},
+                "--map maps.002: the cell 9,20 is outside columns 10..228 and rows 7..193, where the hero "
+                "can stand"},
+        Refused{{"--map", "maps.002", "--at", "20,194"},
+                "--map maps.002: the cell 20,194 is outside columns 10..228 and rows 7..193, where the hero "
+                "can stand"},
+        Refused{{"--map", "maps.002", "--at", "14,10"},
+                "--map maps.002: the cell 14,10 is blocking ground (tile 2)"},
+        Refused{{"--map", "maps.002", "--at", "20,12"},
+                "--map maps.002: the cell 20,12 is where townsperson 1 stands"}));
+
+// The first frame drawn after mode 13h began black, the first picture of the
+// map: its refresh and its video sum.
+struct MapFrame {
+  long refresh = -1;
+  std::string videoCrc;
+};
+
+MapFrame firstMapFrame(const std::filesystem::path& trace) {
+  std::istringstream rows(testing::readWholeFile(trace));
+  std::string row, black;
+  std::getline(rows, row);  // the header
+  while (std::getline(rows, row)) {
+    std::vector<std::string> fields;
+    std::istringstream cells(row);
+    for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+    if (fields.size() < 6 || fields[3] != "13h") continue;
+    if (black.empty()) black = fields[4];  // mode 13h begins black
+    if (fields[4] != black) return {std::stol(fields[0]), fields[4]};
+  }
+  return {};
+}
+
+// The first refresh whose frame has this video sum, or -1.
+long refreshShowing(const std::filesystem::path& trace, const std::string& videoCrc) {
+  std::istringstream rows(testing::readWholeFile(trace));
+  for (std::string row; std::getline(rows, row);)
+    if (row.find("," + videoCrc + ",") != std::string::npos) return std::stol(row);
+  return -1;
+}
+
+TEST(StartAt, TheFirstMapStartsOnTheFrameTheGameShowsAfterItsOpening) {
+  const std::filesystem::path data = VELMORA_DATA_DIR;
+  if (!std::filesystem::exists(data / "maps.001")) GTEST_SKIP() << "the world's maps are not built";
+  TemporaryFolder folder;
+  const auto started =
+      runHeadless(folder.path(), {"--data", data.string(), "--map", "maps.001", "--max-refreshes", "200",
+                                  "--trace", (folder / "start.csv").string()});
+  ASSERT_EQ(started.status, 124) << started.err;
+  // Through the fire, the credits, the title and both boxes, standing still.
+  const auto played = runHeadless(
+      folder.path(), {"--data", data.string(), "--keys", VELMORA_TEST_SCRIPTS "/village_walk.keys",
+                      "--max-refreshes", "815", "--trace", (folder / "played.csv").string()});
+  ASSERT_EQ(played.status, 124) << played.err;
+  const MapFrame frame = firstMapFrame(folder / "start.csv");
+  ASSERT_FALSE(frame.videoCrc.empty());
+  // Straight onto the map after the start-up's half second; the game shows
+  // the same picture only after the fire, the title and both boxes.
+  EXPECT_LT(frame.refresh, 60);
+  EXPECT_GT(refreshShowing(folder / "played.csv", frame.videoCrc), 200) << frame.videoCrc;
+}
+
+TEST(StartAt, WithoutACellTheHeroStandsWhereTheFirstExitIntoTheMapLeads) {
+  TemporaryFolder folder;
+  writeWorld(folder);
+  // maps.003 is reached through maps.002's exit to (15, 16): the same first
+  // frame as asking for that cell.
+  auto frameAt = [&](std::vector<std::string> arguments, const char* name) {
+    arguments.insert(arguments.end(), {"--max-refreshes", "100", "--trace", (folder / name).string()});
+    const auto run = runHeadless(folder.path(), arguments);
+    EXPECT_EQ(run.status, 124) << run.err;
+    return firstMapFrame(folder / name).videoCrc;
+  };
+  const std::string entered = frameAt({"--map", "maps.003"}, "entered.csv");
+  EXPECT_FALSE(entered.empty());
+  EXPECT_EQ(entered, frameAt({"--map", "maps.003", "--at", "15,16"}, "asked.csv"));
+  EXPECT_NE(entered, frameAt({"--map", "maps.003", "--at", "16,16"}, "beside.csv"));
+}
+
+}  // namespace
+}  // namespace velmora
