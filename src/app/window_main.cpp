@@ -31,7 +31,7 @@ const char usage[] =
     "  --version         the game's version\n";
 
 int refuse(const std::string& message) {
-  std::fprintf(stderr, "velmora: %s\n%s", message.c_str(), usage);
+  std::fprintf(stderr, "velmora: %s\n", message.c_str());
   return usageStatus;
 }
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       // The file is optional: what follows is an option or nothing.
       if (hasValue && std::strncmp(argv[i + 1], "--", 2) != 0) session.resumePath = argv[++i];
     } else if (!hasValue) {
-      return refuse("unknown option or missing value: " + option);
+      return refuse("unknown option or missing value: " + option + " (velmora --help lists the options)");
     } else if (option == "--data") {
       dataDirectory = argv[++i];
     } else if (option == "--map") {
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     } else if (option == "--record") {
       session.recordPath = argv[++i];
     } else {
-      return refuse("unknown option: " + option);
+      return refuse("unknown option: " + option + " (velmora --help lists the options)");
     }
   }
   // Paths are the caller's, not the data folder's.
