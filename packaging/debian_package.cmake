@@ -20,10 +20,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "of VGA mode 13h, shown sharp at any window size, and is played with the"
   "keyboard alone.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# A package is built and unpacked on machines with any umask: every directory
-# it makes is rwxr-xr-x, and the programs are stripped like any other package's.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Every folder rwxr-xr-x whatever the umask of whoever packs it, and the
+# programs stripped like any other package's.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_folders.cmake)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

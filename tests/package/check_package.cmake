@@ -35,7 +35,9 @@ execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch OUTPUT_ST
 if(NOT DEFINED DEB)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK})
-  execute_process(COMMAND ${CPACK} -G DEB --config ${BUILD}/CPackConfig.cmake -B ${WORK}
+  # Packed under the strictest umask: the package's modes must not depend on it.
+  execute_process(COMMAND sh -c "umask 077 && exec \"$0\" \"$@\"" ${CPACK} -G DEB
+                          --config ${BUILD}/CPackConfig.cmake -B ${WORK}
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "cpack -G DEB failed (${status}):\n${output}")
