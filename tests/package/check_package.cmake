@@ -199,9 +199,11 @@ if(EXISTS ${game})
 endif()
 
 # The launcher goes into the data folder and starts the game, wherever the
-# package was unpacked. Without a display the game itself says so.
+# package was unpacked. Without a display the game itself says so. Its home
+# is the scratch folder, so that nothing it might keep lands in a real one.
 if(EXISTS ${root}/usr/games/velmora)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                          HOME=${WORK}/home XDG_STATE_HOME=${WORK}/home/state
                           ${root}/usr/games/velmora
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
   if(NOT status EQUAL 1 OR NOT said MATCHES "^velmora: no display to open a window on")
