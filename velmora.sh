@@ -13,11 +13,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
 )
 # What the tests need besides: the real window's end-to-end test, the web page
-# and its tests in a real browser.
+# and its tests in a real browser, the Debian package's check.
 test_packages=(
   xvfb xdotool imagemagick
   emscripten chromium nodejs
   tiled clang-format
+  dpkg-dev desktop-file-utils appstream file
 )
 
 install_missing() {
