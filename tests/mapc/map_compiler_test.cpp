@@ -417,7 +417,7 @@ const Refusal refusals[] = {
      "village.tmx: object (id 1): lies at cell (30, 3), outside the map"},
     {"an object of no type",
      [](TilesetFixture&, MapFixture& map) { map.objects = pointObject(6, "lamp", "", 22, 13, ""); },
-     "village.tmx: object 'lamp' (id 6): has no type; it must be townsperson, exit or item"},
+     "village.tmx: object 'lamp' (id 6): has no type; it must be townsperson, exit, item or start"},
     {"a map too wide",
      [](TilesetFixture&, MapFixture& map) {
        map.width = 241;
