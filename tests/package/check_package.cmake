@@ -96,7 +96,7 @@ foreach(library libsdl2-2\\.0-0 libc6 libstdc\\+\\+6)
 endforeach()
 
 # Every file and folder, its owner and its mode.
-set(games usr/games/velmora usr/libexec/velmora/velmora)
+set(games usr/games/velmora usr/games/velmora-headless usr/libexec/velmora/velmora)
 set(expected_files
   ${games}
   usr/share/applications/com.corvantis.velmora.desktop
@@ -195,6 +195,20 @@ if(EXISTS ${game})
   execute_process(COMMAND ldd ${game} OUTPUT_VARIABLE libraries ERROR_VARIABLE libraries RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR libraries MATCHES "not found")
     fault("the game does not find its libraries:\n${libraries}")
+  endif()
+endif()
+
+# The runner without a window is stripped too, and plays the packaged data.
+set(runner ${root}/usr/games/velmora-headless)
+if(EXISTS ${runner})
+  execute_process(COMMAND file --brief ${runner} OUTPUT_VARIABLE kind)
+  if(NOT kind MATCHES "^ELF .*, stripped")
+    fault("usr/games/velmora-headless is not a stripped program: ${kind}")
+  endif()
+  execute_process(COMMAND ${runner} --data ${root}/usr/share/velmora --map maps.001 --max-refreshes 60
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE said)
+  if(NOT status EQUAL 124)
+    fault("the unpacked velmora-headless did not play the packaged data (status ${status}):\n${said}")
   endif()
 endif()
 
