@@ -31,7 +31,8 @@ constexpr std::int64_t lastSeed = 4'294'967'295;
 const char usage[] =
     "usage: velmora-headless [options]\n"
     "  --data DIR            change to DIR before the game starts\n"
-    "  --keys FILE           key script: 'TIME down|up KEY', 'TIME bytes HEX...', 'TIME close'\n"
+    "  --keys FILE           key script: 'TIME down|up KEY', 'TIME bytes HEX...', 'TIME close';\n"
+    "                        or a window session's recording, replayed and checked\n"
     "  --seed N              the calendar time in seconds the game reads, 0..4294967295 (default 1)\n"
     "  --max-refreshes N     stop after N refreshes with status 124, 1..1000000000 (default 200000)\n"
     "  --trace FILE          CSV of every refresh\n"
@@ -44,7 +45,7 @@ const char usage[] =
     "  --gif-from N          the GIF starts at refresh N (default 0)\n"
     "  --asset-sheet FILE.png  write a contact sheet of every built-in asset and stop\n"
     "status: 0 normal end, 1 the game's fatal exit, 2 refused options, 3 an output not written,\n"
-    "124 stopped by --max-refreshes\n";
+    "4 a recording's replay diverged from it, 124 stopped by --max-refreshes\n";
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "velmora-headless: %s\n", message.c_str());
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   // A file size limit gives failed writes and their message, not a silent end.
   ::signal(SIGXFSZ, SIG_IGN);
   velmora::HeadlessOptions options;
+  velmora::KeyScript keyScript;  // its start line is where the run begins
   std::string dataDirectory;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -92,9 +94,14 @@ int main(int argc, char** argv) {
       dataDirectory = value();
     } else if (option == "--keys") {
       const std::string path = value();
-      std::string script, error;
-      if (!velmora::files::readFile(path, script, error)) return refuse(error);
-      if (!velmora::parseKeyScript(script, options.events, error)) return refuse(path + ": " + error);
+      std::string text, error;
+      if (!velmora::files::readFile(path, text, error)) return refuse(error);
+      if (!velmora::parseKeyScript(text, keyScript, error)) return refuse(path + ": " + error);
+      // A recording carries the keyboard's own repeats, its calendar and its checks.
+      options.events = keyScript.events;
+      if (!keyScript.keyRepeat) options.keyRepeat = false;
+      options.calendar = keyScript.calendar;
+      options.checks = keyScript.checks;
     } else if (option == "--seed") {
       const std::string text = value();
       if (!parseCount(text, 0, lastSeed, options.seed))
@@ -156,6 +163,8 @@ int main(int argc, char** argv) {
   std::string error;
   if (!machine.open(error)) return failedOutputs(error);
   const int status = velmora::runProgram(machine);
+  if (status == velmora::divergedStatus)
+    std::fprintf(stderr, "velmora-headless: the replay diverged at %s\n", machine.divergence().c_str());
   if (!machine.finish(error)) return failedOutputs(error);
   return status;
 }

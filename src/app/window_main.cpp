@@ -25,7 +25,12 @@ const char usage[] =
     "  --resume [FILE]   replay a recording unseen and play on where it ended\n"
     "                    (no FILE: the last session)\n"
     "  --help            this text\n"
-    "  --version         the game's version\n";
+    "  --version         the game's version\n"
+    "Sessions are recorded into $XDG_STATE_HOME/velmora/sessions (else\n"
+    "~/.local/state/velmora/sessions), the last 5 kept; velmora-headless --keys FILE\n"
+    "replays one.\n"
+    "status: 0 normal end, 1 the game's fatal exit or no window, 2 refused options,\n"
+    "4 a resumed session no longer plays as it was recorded\n";
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "velmora: %s\n%s", message.c_str(), usage);
@@ -70,5 +75,6 @@ int main(int argc, char** argv) {
   if (noFolder) return refuse("the current folder: " + noFolder.message());
   if (!dataDirectory.empty() && chdir(dataDirectory.c_str()) != 0)
     return refuse(dataDirectory + ": " + std::strerror(errno));
+  session.recordingTitle = std::string("Velmora ") + velmora::versionString + " session";
   return velmora::runInWindow(velmora::runProgram, session);
 }

@@ -14,6 +14,8 @@ struct WindowSession {
   // Lines the recording starts with, describing how the run began (a start
   // at a map); a replay reads them back.
   std::string headerLines;
+  // The recording's first comment line: the game and its version.
+  std::string recordingTitle;
 };
 
 }  // namespace velmora
