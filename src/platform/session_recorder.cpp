@@ -81,10 +81,12 @@ void SessionRecorder::bytes(std::int64_t timeUs, const std::uint8_t* bytes, int 
       length += std::snprintf(text + length, sizeof text - length, " %02x", bytes[i]);
     line("%" PRId64 "us bytes%s\n", timeUs, text);
   }
+  flush();
 }
 
 void SessionRecorder::calendar(std::int64_t timeUs, std::int64_t seconds) {
   line("%" PRId64 "us calendar %" PRId64 "\n", timeUs, seconds);
+  flush();
 }
 
 void SessionRecorder::close(std::int64_t timeUs) { line("%" PRId64 "us close\n", timeUs); }
@@ -92,13 +94,17 @@ void SessionRecorder::close(std::int64_t timeUs) { line("%" PRId64 "us close\n",
 void SessionRecorder::check(std::int64_t refresh, bool mode13h, std::uint32_t videoCrc,
                             std::uint32_t dacCrc) {
   line("%" PRId64 " check %s %08x %08x\n", refresh, mode13h ? "13h" : "text", videoCrc, dacCrc);
+  flush();
+}
+
+void SessionRecorder::flush() {
   if (stream != nullptr && writeError == 0 && std::fflush(stream) != 0) fail(errno);
 }
 
 bool SessionRecorder::finish(std::int64_t timeUs, std::string& error) {
   if (stream == nullptr) return true;
   line("%" PRId64 "us end\n", timeUs);
-  if (std::fflush(stream) != 0) fail(errno);
+  flush();
   if (std::fclose(stream) != 0) fail(errno);
   stream = nullptr;
   if (writeError == 0) return true;

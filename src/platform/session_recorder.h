@@ -1,8 +1,9 @@
 // A window session written as it is played: a key script the headless runner
 // replays to the same frames (see key_script.h for its lines). The file is
-// written in place and flushed at each check, about once a second of play, so
-// a session that ends in a crash still leaves everything up to then; a
-// temporary file renamed at the end would leave nothing.
+// written in place and flushed at every line but the close (keys come at a
+// person's pace, checks once a second of the game's clock), so a session that
+// ends in a crash still leaves everything up to then; a temporary file renamed
+// at the end would leave nothing.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,7 @@ class SessionRecorder {
  private:
   void line(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void fail(int error);
+  void flush();
 
   std::FILE* stream = nullptr;
   std::string filePath;
