@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -97,11 +98,16 @@ int main(int argc, char** argv) {
       std::string text, error;
       if (!velmora::files::readFile(path, text, error)) return refuse(error);
       if (!velmora::parseKeyScript(text, keyScript, error)) return refuse(path + ": " + error);
-      // A recording carries the keyboard's own repeats, its calendar and its checks.
-      options.events = keyScript.events;
+      // Scripts given twice play together. A recording carries the
+      // keyboard's own repeats, its calendar and its checks.
+      options.events.insert(options.events.end(), keyScript.events.begin(), keyScript.events.end());
+      std::stable_sort(options.events.begin(), options.events.end(),
+                       [](const auto& a, const auto& b) { return a.timeUs < b.timeUs; });
       if (!keyScript.keyRepeat) options.keyRepeat = false;
-      options.calendar = keyScript.calendar;
-      options.checks = keyScript.checks;
+      options.calendar.insert(options.calendar.end(), keyScript.calendar.begin(), keyScript.calendar.end());
+      options.checks.insert(options.checks.end(), keyScript.checks.begin(), keyScript.checks.end());
+      std::stable_sort(options.checks.begin(), options.checks.end(),
+                       [](const auto& a, const auto& b) { return a.refresh < b.refresh; });
     } else if (option == "--seed") {
       const std::string text = value();
       if (!parseCount(text, 0, lastSeed, options.seed))
