@@ -192,9 +192,10 @@ void SdlMachine::happen() {
 void SdlMachine::beginRefresh(std::int64_t refresh) {
   if (!recorder.isOpen() && !replaying) return;
   sums.update();
-  if (replaying) verifyCheck(refresh);
+  // Recorded first: a recording that diverged shows what this build showed.
   if (refresh % checkEveryRefreshes == 0)
     recorder.check(refresh, virtualMode == DisplayMode::mode13h, sums.video(), sums.dac());
+  if (replaying) verifyCheck(refresh);
 }
 
 // A resumed recording that no longer matches what this build plays is not
