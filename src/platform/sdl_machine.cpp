@@ -276,46 +276,6 @@ void SdlMachine::wakeMainThread() {
   SDL_PushEvent(&event);
 }
 
-int SdlMachine::run(ProgramEntry program, const WindowSession& givenSession) {
-  session = givenSession;
-  int refusedStatus = 0;
-  if (!prepareSession(refusedStatus)) return refusedStatus;
-  if (!openWindow()) return 1;
-  clockStart = Clock::now();
-  probe::start(clockStart);
-  std::thread game([this, program] {
-    exitStatus = program(*this);
-    // However the game ended (its own end, the close button, a fatal exit, a
-    // resumed session that diverged), the recording ends here, whole.
-    std::string error;
-    recorder.finish(virtualClock.nowUs(), error);
-    gameEnded.store(true);
-    wakePending.store(false);
-    wakeMainThread();
-  });
-
-  SDL_Event event;
-  while (!gameEnded.load()) {
-    if (SDL_WaitEvent(&event) == 0) continue;
-    do {
-      if (event.type == wakeEvent) wakePending.store(false);
-      handleEvent(event);
-    } while (SDL_PollEvent(&event));
-    applyDisplayMode();
-    if (frameSerial.load() != shownSerial || redrawWanted) render();
-  }
-  game.join();
-  probe::finish();
-  gamepads.closeAll();
-
-  if (scaledTexture) SDL_DestroyTexture(scaledTexture);
-  if (frameTexture) SDL_DestroyTexture(frameTexture);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (window) SDL_DestroyWindow(window);
-  SDL_Quit();
-  return exitStatus;
-}
-
 namespace {
 constexpr int refusedStatus = 2;
 
@@ -381,6 +341,46 @@ bool SdlMachine::prepareSession(int& status) {
   if (error.empty()) error = folder + ": no free session name for this second";
   std::fprintf(stderr, "velmora: %s; this session is not recorded\n", error.c_str());
   return true;
+}
+
+int SdlMachine::run(ProgramEntry program, const WindowSession& givenSession) {
+  session = givenSession;
+  int refusedStatus = 0;
+  if (!prepareSession(refusedStatus)) return refusedStatus;
+  if (!openWindow()) return 1;
+  clockStart = Clock::now();
+  probe::start(clockStart);
+  std::thread game([this, program] {
+    exitStatus = program(*this);
+    // However the game ended (its own end, the close button, a fatal exit, a
+    // resumed session that diverged), the recording ends here, whole.
+    std::string error;
+    recorder.finish(virtualClock.nowUs(), error);
+    gameEnded.store(true);
+    wakePending.store(false);
+    wakeMainThread();
+  });
+
+  SDL_Event event;
+  while (!gameEnded.load()) {
+    if (SDL_WaitEvent(&event) == 0) continue;
+    do {
+      if (event.type == wakeEvent) wakePending.store(false);
+      handleEvent(event);
+    } while (SDL_PollEvent(&event));
+    applyDisplayMode();
+    if (frameSerial.load() != shownSerial || redrawWanted) render();
+  }
+  game.join();
+  probe::finish();
+  gamepads.closeAll();
+
+  if (scaledTexture) SDL_DestroyTexture(scaledTexture);
+  if (frameTexture) SDL_DestroyTexture(frameTexture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  SDL_Quit();
+  return exitStatus;
 }
 
 bool SdlMachine::openWindow() {
