@@ -26,7 +26,10 @@ bool SessionRecorder::open(const std::string& path, bool exclusive, const std::s
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (exclusive ? O_EXCL : 0), 0644);
   if (fd < 0) {
     // A FIFO without a reader refuses a non-blocking writer with ENXIO.
-    error = path + ": " + (errno == ENXIO ? "is a FIFO, not a regular file" : std::strerror(errno));
+    const char* fault = errno == ENXIO    ? "is a FIFO, not a regular file"
+                        : errno == EISDIR ? "is a directory"
+                                          : std::strerror(errno);
+    error = path + ": " + fault;
     return false;
   }
   struct stat status;

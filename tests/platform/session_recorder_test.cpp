@@ -73,7 +73,7 @@ TEST(SessionRecorder, RefusesWhatIsNoRegularFileAndAnExistingOneWhenExclusive) {
   };
   const Case cases[] = {
       {(folder / "fifo").string(), false, "is a FIFO, not a regular file"},
-      {(folder / "folder").string(), false, "Is a directory"},
+      {(folder / "folder").string(), false, "is a directory"},
       {"/dev/null", false, "is not a regular file"},
       {(folder / "missing" / "s.keys").string(), false, "No such file or directory"},
       {(folder / "taken.keys").string(), true, "File exists"},

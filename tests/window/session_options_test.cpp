@@ -58,7 +58,7 @@ TEST(WindowSessions, RefusesWhatCannotBeResumedOrWrittenBeforeTheGameStarts) {
                                              "/bad.keys: line 2: unknown event 'press'; expected down, up, "
                                              "bytes, close, calendar, check or end\n"},
       {"--resume", "velmora: no session to resume in " + path + "/state/velmora/sessions\n"},
-      {"--record " + path, "velmora: " + path + ": Is a directory\n"},
+      {"--record " + path, "velmora: " + path + ": is a directory\n"},
       {"--record " + path + "/no-folder/s.keys",
        "velmora: " + path + "/no-folder/s.keys: No such file or directory\n"},
   };
