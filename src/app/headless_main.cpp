@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -32,7 +33,8 @@ constexpr std::int64_t lastSeed = 4'294'967'295;
 const char usage[] =
     "usage: velmora-headless [options]\n"
     "  --data DIR            change to DIR before the game starts\n"
-    "  --keys FILE           key script: 'TIME down|up KEY', 'TIME bytes HEX...', 'TIME close'\n"
+    "  --keys FILE           key script: 'TIME down|up KEY', 'TIME bytes HEX...', 'TIME close';\n"
+    "                        or a window session's recording, replayed and checked\n"
     "  --seed N              the calendar time in seconds the game reads, 0..4294967295 (default 1)\n"
     "  --max-refreshes N     stop after N refreshes with status 124, 1..1000000000 (default 200000)\n"
     "  --trace FILE          CSV of every refresh\n"
@@ -47,7 +49,7 @@ const char usage[] =
     "  --map NAME            start on map file NAME instead of the title (e.g. maps.003)\n"
     "  --at COLUMN,ROW       the hero's cell there (default: where an exit leads in)\n"
     "status: 0 normal end, 1 the game's fatal exit, 2 refused options, 3 an output not written,\n"
-    "124 stopped by --max-refreshes\n";
+    "4 a recording's replay diverged from it, 124 stopped by --max-refreshes\n";
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "velmora-headless: %s\n", message.c_str());
@@ -79,8 +81,10 @@ int main(int argc, char** argv) {
   // A file size limit gives failed writes and their message, not a silent end.
   ::signal(SIGXFSZ, SIG_IGN);
   velmora::HeadlessOptions options;
+  velmora::KeyScript keyScript;  // its start line is where the run begins
   std::string dataDirectory, startMap, startCell;
   bool cellGiven = false;
+  std::string scriptStart, scriptMap, scriptCell;  // a recording's start line
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -96,9 +100,30 @@ int main(int argc, char** argv) {
       dataDirectory = value();
     } else if (option == "--keys") {
       const std::string path = value();
-      std::string script, error;
-      if (!velmora::files::readFile(path, script, error)) return refuse(error);
-      if (!velmora::parseKeyScript(script, options.events, error)) return refuse(path + ": " + error);
+      std::string text, error;
+      if (!velmora::files::readFile(path, text, error)) return refuse(error);
+      if (!velmora::parseKeyScript(text, keyScript, error)) return refuse(path + ": " + error);
+      if (keyScript.hasStart) {
+        // A session that began at a map replays from there.
+        const std::string cell =
+            std::to_string(keyScript.startColumn) + "," + std::to_string(keyScript.startRow);
+        if (!scriptStart.empty() && scriptStart != keyScript.startMap + " " + cell)
+          return refuse(path + ": starts at " + keyScript.startMap + " " + cell + ", another script at " +
+                        scriptStart);
+        scriptStart = keyScript.startMap + " " + cell;
+        scriptMap = keyScript.startMap;
+        scriptCell = cell;
+      }
+      // Scripts given twice play together. A recording carries the
+      // keyboard's own repeats, its calendar and its checks.
+      options.events.insert(options.events.end(), keyScript.events.begin(), keyScript.events.end());
+      std::stable_sort(options.events.begin(), options.events.end(),
+                       [](const auto& a, const auto& b) { return a.timeUs < b.timeUs; });
+      if (!keyScript.keyRepeat) options.keyRepeat = false;
+      options.calendar.insert(options.calendar.end(), keyScript.calendar.begin(), keyScript.calendar.end());
+      options.checks.insert(options.checks.end(), keyScript.checks.begin(), keyScript.checks.end());
+      std::stable_sort(options.checks.begin(), options.checks.end(),
+                       [](const auto& a, const auto& b) { return a.refresh < b.refresh; });
     } else if (option == "--seed") {
       const std::string text = value();
       if (!parseCount(text, 0, lastSeed, options.seed))
@@ -161,6 +186,12 @@ int main(int argc, char** argv) {
   if (!dataDirectory.empty() && chdir(dataDirectory.c_str()) != 0)
     return refuse(dataDirectory + ": " + std::strerror(errno));
   if (cellGiven && startMap.empty()) return refuse("--at needs --map");
+  if (!scriptStart.empty()) {
+    if (!startMap.empty()) return refuse("--map: the key script starts at " + scriptStart + " already");
+    startMap = scriptMap;
+    startCell = scriptCell;
+    cellGiven = true;
+  }
   if (!startMap.empty()) {
     velmora::StartAt start;
     std::string fault;
@@ -173,6 +204,8 @@ int main(int argc, char** argv) {
   std::string error;
   if (!machine.open(error)) return failedOutputs(error);
   const int status = velmora::runProgram(machine);
+  if (status == velmora::divergedStatus)
+    std::fprintf(stderr, "velmora-headless: the replay diverged at %s\n", machine.divergence().c_str());
   if (!machine.finish(error)) return failedOutputs(error);
   return status;
 }

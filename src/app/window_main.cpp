@@ -28,7 +28,21 @@ const char usage[] =
     "  --resume [FILE]   replay a recording unseen and play on where it ended\n"
     "                    (no FILE: the last session)\n"
     "  --help            this text\n"
-    "  --version         the game's version\n";
+    "  --version         the game's version\n"
+    "Sessions are recorded into $XDG_STATE_HOME/velmora/sessions (else\n"
+    "~/.local/state/velmora/sessions), the last 5 kept; velmora-headless --keys FILE\n"
+    "replays one.\n"
+    "status: 0 normal end, 1 the game's fatal exit or no window, 2 refused options,\n"
+    "4 a resumed session no longer plays as it was recorded\n";
+
+// A resumed session's start line, checked as --map and --at are.
+bool startAtMap(const std::string& map, int column, int row, std::string& fault) {
+  const std::string cell = std::to_string(column) + "," + std::to_string(row);
+  velmora::StartAt start;
+  if (!velmora::resolveStartAt(map, &cell, start, fault)) return false;
+  velmora::setStartAt(start);
+  return true;
+}
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "velmora: %s\n", message.c_str());
@@ -80,6 +94,9 @@ int main(int argc, char** argv) {
   if (!dataDirectory.empty() && chdir(dataDirectory.c_str()) != 0)
     return refuse(dataDirectory + ": " + std::strerror(errno));
   if (cellGiven && startMap.empty()) return refuse("--at needs --map");
+  if (session.resume && !startMap.empty())
+    return refuse("--map: a resumed session goes on where it was, not at another map");
+  session.startAtMap = startAtMap;
   if (!startMap.empty()) {
     velmora::StartAt start;
     std::string fault;
@@ -90,5 +107,6 @@ int main(int argc, char** argv) {
     session.headerLines += "start " + std::string(start.map) + " " + std::to_string(start.column) + "," +
                            std::to_string(start.row) + "\n";
   }
+  session.recordingTitle = std::string("Velmora ") + velmora::versionString + " session";
   return velmora::runInWindow(velmora::runProgram, session);
 }

@@ -1,7 +1,5 @@
 #include "platform/headless_machine.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdlib>
@@ -19,7 +17,6 @@
 namespace velmora {
 
 namespace {
-constexpr std::int64_t keyPollUs = 10;
 // A PC keyboard's default typematic: half a second, then 10.9 repeats a second.
 constexpr std::int64_t repeatDelayUs = 500000;
 constexpr std::int64_t repeatPeriodUs = 91743;
@@ -99,17 +96,18 @@ void HeadlessMachine::setDisplayMode(DisplayMode newMode) {
 }
 
 void HeadlessMachine::waitForRefresh() {
-  advanceTo(refreshStartUs(currentRefresh + 1));
+  advanceTo(clock.nextRefreshStart());
   pending.waited = true;
 }
 
-void HeadlessMachine::pause(std::uint32_t milliseconds) {
-  advanceTo(now + static_cast<std::int64_t>(milliseconds) * 1000);
+void HeadlessMachine::pause(std::uint32_t milliseconds) { advanceTo(clock.afterPause(milliseconds)); }
+
+void HeadlessMachine::keyPolled() { advanceTo(clock.afterPoll()); }
+
+std::int64_t HeadlessMachine::calendarSeconds() {
+  if (nextCalendar < options.calendar.size()) return options.calendar[nextCalendar++];
+  return options.seed + clock.nowUs() / 1000000;
 }
-
-void HeadlessMachine::keyPolled() { advanceTo(now + keyPollUs); }
-
-std::int64_t HeadlessMachine::calendarSeconds() { return options.seed + now / 1000000; }
 
 void* HeadlessMachine::allocate(std::size_t bytes) {
   if (options.memoryBytes >= 0 && memoryUsed + static_cast<std::int64_t>(bytes) > options.memoryBytes)
@@ -138,27 +136,19 @@ void HeadlessMachine::consoleWrite(const char* text, std::size_t length) {
   }
 }
 
-// Moves the clock to targetUs, delivering every key event and passing every
-// refresh boundary on the way, in time order. An event at a boundary comes
-// first, so the refresh it starts already sees the key.
-void HeadlessMachine::advanceTo(std::int64_t targetUs) {
-  for (;;) {
-    const std::int64_t boundary = refreshStartUs(currentRefresh + 1);
-    const std::int64_t event =
-        nextEvent < options.events.size() ? options.events[nextEvent].timeUs : INT64_MAX;
-    const std::int64_t repeat = repeatCode >= 0 ? nextRepeatUs : INT64_MAX;
-    const std::int64_t next = std::min({boundary, event, repeat});
-    if (next > targetUs) break;
-    now = next;
-    if (event == next) {
-      deliver(options.events[nextEvent++]);
-    } else if (repeat == next) {
-      repeatHeldKey();
-    } else {
-      beginRefresh(currentRefresh + 1);
-    }
+std::int64_t HeadlessMachine::nextUs() const {
+  const std::int64_t event = nextEvent < options.events.size() ? options.events[nextEvent].timeUs : INT64_MAX;
+  const std::int64_t repeat = repeatCode >= 0 ? nextRepeatUs : INT64_MAX;
+  return std::min(event, repeat);
+}
+
+// A key event before a repeat due at the same time.
+void HeadlessMachine::happen() {
+  if (nextEvent < options.events.size() && options.events[nextEvent].timeUs == clock.nowUs()) {
+    deliver(options.events[nextEvent++]);
+  } else {
+    repeatHeldKey();
   }
-  now = targetUs;
 }
 
 void HeadlessMachine::beginRefresh(std::int64_t refresh) {
@@ -174,6 +164,29 @@ void HeadlessMachine::beginRefresh(std::int64_t refresh) {
   currentRefresh = refresh;
   captureRow(pending, refresh);
   rowPending = true;
+  verifyCheck(refresh);
+}
+
+// A recording's check against the display this run shows at the same refresh.
+void HeadlessMachine::verifyCheck(std::int64_t refresh) {
+  while (nextCheck < options.checks.size() && options.checks[nextCheck].refresh < refresh) ++nextCheck;
+  if (nextCheck == options.checks.size() || options.checks[nextCheck].refresh != refresh) return;
+  const DisplayCheck& check = options.checks[nextCheck++];
+  const bool mode13h = mode == DisplayMode::mode13h;
+  char text[96];
+  if (sums.video() != check.videoCrc) {
+    std::snprintf(text, sizeof text, "video %08x, recorded %08x", sums.video(), check.videoCrc);
+  } else if (sums.dac() != check.dacCrc) {
+    std::snprintf(text, sizeof text, "palette %08x, recorded %08x", sums.dac(), check.dacCrc);
+  } else if (mode13h != check.mode13h) {
+    std::snprintf(text, sizeof text, "mode %s, recorded %s", mode13h ? "13h" : "text",
+                  check.mode13h ? "13h" : "text");
+  } else {
+    return;
+  }
+  divergedAt = "refresh " + std::to_string(refresh) + " (" + text + ")";
+  stopped = true;
+  endProcess(divergedStatus);
 }
 
 void HeadlessMachine::deliverBytes(const std::uint8_t* bytes, int count) {
@@ -189,7 +202,7 @@ void HeadlessMachine::deliver(const KeyEvent& event) {
       deliverBytes(press.bytes, press.count);
       if (options.keyRepeat) {
         repeatCode = event.code;
-        nextRepeatUs = now + repeatDelayUs;
+        nextRepeatUs = clock.nowUs() + repeatDelayUs;
       }
       break;
     }
@@ -219,15 +232,10 @@ void HeadlessMachine::captureRow(TraceRow& row, std::int64_t refresh) {
   row.timeUs = refreshStartUs(refresh);
   row.waited = false;
   row.mode = mode;
-  if (trace.isOpen()) {
-    // Most refreshes change nothing on screen; the sums are kept until they do.
-    if (displayChanged) {
-      videoCrc = static_cast<std::uint32_t>(crc32(0L, videoMemory, screenBytes));
-      dacCrc = static_cast<std::uint32_t>(crc32(0L, dacEntries, 768));
-      displayChanged = false;
-    }
-    row.videoCrc = videoCrc;
-    row.dacCrc = dacCrc;
+  if (trace.isOpen() || !options.checks.empty()) {
+    sums.update();
+    row.videoCrc = sums.video();
+    row.dacCrc = sums.dac();
   }
   row.keyCount = 0;
   for (int code = 0; code < 256; ++code)

@@ -12,11 +12,16 @@
 #include "platform/gif_writer.h"
 #include "platform/key_script.h"
 #include "platform/machine.h"
+#include "platform/virtual_clock.h"
 
 namespace velmora {
 
 struct HeadlessOptions {
   std::vector<KeyEvent> events;  // sorted by time
+  // A recording's calendar times, read in turn before the seed's clock, and
+  // its display checks: the first that differs ends the run with divergedStatus.
+  std::vector<std::int64_t> calendar;
+  std::vector<DisplayCheck> checks;  // sorted by refresh
   std::int64_t seed = 1;
   std::int64_t maxRefreshes = 200000;
   std::string tracePath;
@@ -52,8 +57,8 @@ class HeadlessMachine final : public Machine {
   void waitForRefresh() override;
   void pause(std::uint32_t milliseconds) override;
   void keyPolled() override;
-  void framePresented() override { displayChanged = true; }
-  void displayTouched() override { displayChanged = true; }
+  void framePresented() override { sums.touched(); }
+  void displayTouched() override { sums.touched(); }
   std::int64_t calendarSeconds() override;
   void* allocate(std::size_t bytes) override;
   void release(void* block) override;
@@ -63,8 +68,11 @@ class HeadlessMachine final : public Machine {
   std::int64_t refresh() const { return currentRefresh; }
   DisplayMode displayMode() const { return mode; }
   const std::string& console() const { return consoleText; }
+  // After a run ended with divergedStatus: "refresh N (video X, recorded Y)".
+  const std::string& divergence() const { return divergedAt; }
 
  private:
+  friend class VirtualClock;
   struct TraceRow {
     std::int64_t refresh;
     std::int64_t timeUs;
@@ -76,8 +84,12 @@ class HeadlessMachine final : public Machine {
     int keyCount;
   };
 
-  void advanceTo(std::int64_t targetUs);
+  void advanceTo(std::int64_t targetUs) { clock.advanceTo(targetUs, *this); }
+  // The clock's moments: key events, held keys' repeats and refreshes.
+  std::int64_t nextUs() const;
+  void happen();
   void beginRefresh(std::int64_t refresh);
+  void verifyCheck(std::int64_t refresh);
   void deliver(const KeyEvent& event);
   void deliverBytes(const std::uint8_t* bytes, int count);
   void repeatHeldKey();
@@ -88,9 +100,12 @@ class HeadlessMachine final : public Machine {
   void recordGif(std::int64_t refresh);
 
   HeadlessOptions options;
-  std::int64_t now = 0;
+  VirtualClock clock;
   std::int64_t currentRefresh = 0;
   std::size_t nextEvent = 0;
+  std::size_t nextCalendar = 0;
+  std::size_t nextCheck = 0;
+  std::string divergedAt;
   bool stopped = false;  // by --max-refreshes
   DisplayMode mode = DisplayMode::text;
 
@@ -101,8 +116,7 @@ class HeadlessMachine final : public Machine {
   files::OutputFile trace;  // open while a trace is being written
   TraceRow pending{};
   bool rowPending = false;
-  bool displayChanged = true;
-  std::uint32_t videoCrc = 0, dacCrc = 0;
+  DisplaySums sums;
 
   // The last frame shown in mode 13h, for --snap-last after the game has gone
   // back to text mode.

@@ -1,5 +1,7 @@
 #include "platform/sdl_machine.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <ctime>
 
 #include "platform/dac_to_rgb.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/process.h"
@@ -14,6 +17,7 @@
 #include "platform/scancodes.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_probe.h"
+#include "platform/user_folders.h"
 
 namespace velmora {
 
@@ -39,7 +43,10 @@ bool drawsOnTheCpu(SDL_Renderer* renderer) {
 }
 }  // namespace
 
-SdlMachine::SdlMachine() = default;
+// The one window: its keys' byte sink has no other way to find it.
+static SdlMachine* theWindow = nullptr;
+
+SdlMachine::SdlMachine() { theWindow = this; }
 
 SdlMachine::~SdlMachine() = default;
 
@@ -58,49 +65,60 @@ std::int64_t SdlMachine::refreshAfter(Clock::time_point now) const {
 }
 
 void SdlMachine::setDisplayMode(DisplayMode mode) {
+  virtualMode = mode;
   wantedMode.store(mode);
-  if (mode == DisplayMode::mode13h) publishFrame();
+  if (mode == DisplayMode::mode13h && !replaying) publishFrame();
   wakeMainThread();
 }
 
 void SdlMachine::waitForRefresh() {
-  if (displayDirty) publishFrame();
-  pollsWithoutWait = 0;
-  const auto now = Clock::now();
-  // A late game skips to the next boundary instead of racing to catch up.
-  std::int64_t next = refreshCount + 1;
-  if (refreshStart(next) <= now) next = refreshAfter(now);
-  sleepUntil(refreshStart(next));
-  probe::refreshBoundary(next, refreshStart(next));
-  refreshCount = next;
+  if (!replaying) {
+    if (displayDirty) publishFrame();
+    pollsWithoutWait = 0;
+    const auto now = Clock::now();
+    // A late game skips to the next boundary instead of racing to catch up.
+    std::int64_t next = refreshCount + 1;
+    if (refreshStart(next) <= now) next = refreshAfter(now);
+    sleepUntil(refreshStart(next));
+    probe::refreshBoundary(next, refreshStart(next));
+    refreshCount = next;
+  }
+  advanceVirtual(virtualClock.nextRefreshStart());
   answerClose();
 }
 
 void SdlMachine::pause(std::uint32_t milliseconds) {
-  if (displayDirty) publishFrame();
-  pollsWithoutWait = 0;
-  if (milliseconds > 0) sleepUntil(Clock::now() + std::chrono::milliseconds(milliseconds));
+  if (!replaying) {
+    if (displayDirty) publishFrame();
+    pollsWithoutWait = 0;
+    if (milliseconds > 0) sleepUntil(Clock::now() + std::chrono::milliseconds(milliseconds));
+  }
+  advanceVirtual(virtualClock.afterPause(milliseconds));
   answerClose();
 }
 
 void SdlMachine::keyPolled() {
-  if (displayDirty) publishFrame();
-  if (++pollsWithoutWait >= pollBurst) {
-    pollsWithoutWait = 0;
-    // Nothing the loop can see changes before a key or a refresh. A key that
-    // came after the last poll read the keys is not slept past.
-    const auto deadline = refreshStart(refreshAfter(Clock::now()));
-    std::unique_lock<std::mutex> guard(sleepLock);
-    sleeper.wait_until(guard, deadline,
-                       [this] { return closeWanted.load() || keySerial.load() != polledKeySerial; });
+  if (!replaying) {
+    if (displayDirty) publishFrame();
+    if (++pollsWithoutWait >= pollBurst) {
+      pollsWithoutWait = 0;
+      // Nothing the loop can see changes before a key or a refresh. A key that
+      // came after the last poll read the keys is not slept past.
+      const auto deadline = refreshStart(refreshAfter(Clock::now()));
+      std::unique_lock<std::mutex> guard(sleepLock);
+      sleeper.wait_until(guard, deadline,
+                         [this] { return closeWanted.load() || keySerial.load() != polledKeySerial; });
+    }
+    polledKeySerial = keySerial.load();
   }
-  polledKeySerial = keySerial.load();
+  advanceVirtual(virtualClock.afterPoll());
   answerClose();
 }
 
 void SdlMachine::framePresented() {
   displayDirty = true;
-  publishFrame();
+  sums.touched();
+  if (!replaying) publishFrame();
 }
 
 void SdlMachine::publishFrame() {
@@ -124,11 +142,121 @@ void SdlMachine::sleepUntil(Clock::time_point deadline) {
   sleeper.wait_until(guard, deadline, [this] { return closeWanted.load(); });
 }
 
+// Keys and the close button reach the game only in a call that moved the
+// virtual clock: a replay meets them in the same call, where a call that left
+// the clock standing would hand them to the one before.
 void SdlMachine::answerClose() {
-  if (closeWanted.load()) closeRequested();
+  if (!advanced || !closeWanted.load()) return;
+  if (!closeAnswered) recorder.close(virtualClock.nowUs());
+  closeAnswered = true;
+  closeRequested();
 }
 
-std::int64_t SdlMachine::calendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+// ---- game thread: the virtual clock ---------------------------------------
+
+void SdlMachine::advanceVirtual(std::int64_t targetUs) {
+  advanced = targetUs > virtualClock.nowUs();
+  virtualClock.advanceTo(targetUs, *this);
+  if (!advanced) return;
+  if (!replaying) {
+    deliverQueuedKeys();
+  } else if (virtualClock.nowUs() >= resumeEndUs) {
+    handOver();
+  }
+}
+
+std::int64_t SdlMachine::nextUs() const {
+  if (!replaying || nextResumedEvent == resumed.events.size()) return INT64_MAX;
+  return resumed.events[nextResumedEvent].timeUs;
+}
+
+void SdlMachine::happen() {
+  const KeyEvent& event = resumed.events[nextResumedEvent++];
+  switch (event.kind) {
+    case KeyEventKind::down:
+    case KeyEventKind::up: {
+      const ScancodeBytes bytes =
+          event.kind == KeyEventKind::down ? pressBytes(event.code) : releaseBytes(event.code);
+      deliverBytes(bytes.bytes, bytes.count);
+      break;
+    }
+    case KeyEventKind::bytes:
+      deliverBytes(event.bytes.data(), static_cast<int>(event.bytes.size()));
+      break;
+    case KeyEventKind::close:
+      break;  // the player resumes to play on
+  }
+}
+
+// The display sums at every refresh, as the runner's trace takes them.
+void SdlMachine::beginRefresh(std::int64_t refresh) {
+  if (!recorder.isOpen() && !replaying) return;
+  sums.update();
+  // Recorded first: a recording that diverged shows what this build showed.
+  if (refresh % checkEveryRefreshes == 0)
+    recorder.check(refresh, virtualMode == DisplayMode::mode13h, sums.video(), sums.dac());
+  if (replaying) verifyCheck(refresh);
+}
+
+// A resumed recording that no longer matches what this build plays is not
+// played on into nonsense.
+void SdlMachine::verifyCheck(std::int64_t refresh) {
+  const auto& checks = resumed.checks;
+  while (nextResumedCheck < checks.size() && checks[nextResumedCheck].refresh < refresh) ++nextResumedCheck;
+  if (nextResumedCheck == checks.size() || checks[nextResumedCheck].refresh != refresh) return;
+  const DisplayCheck& check = checks[nextResumedCheck++];
+  const bool mode13h = virtualMode == DisplayMode::mode13h;
+  if (sums.video() == check.videoCrc && sums.dac() == check.dacCrc && mode13h == check.mode13h) return;
+  char line[160];
+  if (sums.video() != check.videoCrc) {
+    std::snprintf(line, sizeof line, "video %08x, recorded %08x", sums.video(), check.videoCrc);
+  } else if (sums.dac() != check.dacCrc) {
+    std::snprintf(line, sizeof line, "palette %08x, recorded %08x", sums.dac(), check.dacCrc);
+  } else {
+    std::snprintf(line, sizeof line, "mode %s, recorded %s", mode13h ? "13h" : "text",
+                  check.mode13h ? "13h" : "text");
+  }
+  std::fprintf(stderr, "velmora: the resumed session diverged at refresh %lld (%s)\n",
+               static_cast<long long>(refresh), line);
+  endProcess(divergedStatus);
+}
+
+void SdlMachine::deliverBytes(const std::uint8_t* bytes, int count) {
+  recorder.bytes(virtualClock.nowUs(), bytes, count);
+  // Before the game's handler is installed the bytes go to the system's one.
+  if (!keyboardInstalled()) return;
+  for (int i = 0; i < count; ++i) keyboardInterrupt(bytes[i]);
+}
+
+void SdlMachine::deliverQueuedKeys() { deliverBytes(takenBytes, keyBytes.take(takenBytes)); }
+
+// The recording's end: from here the player plays, on a real clock that
+// carries the refresh count on.
+void SdlMachine::handOver() {
+  replaying = false;
+  resumed = KeyScript{};
+  // Keys pressed while the recording ran were never the game's; keys the
+  // recording left held are not the player's.
+  keyBytes.take(takenBytes);
+  for (int code = 1; code < 256; ++code) {
+    if (!keyboardInstalled() || KeyTable[code].load(std::memory_order_relaxed) == 0) continue;
+    const ScancodeBytes release = releaseBytes(static_cast<std::uint8_t>(code));
+    deliverBytes(release.bytes, release.count);
+  }
+  clockStart = Clock::now() - std::chrono::nanoseconds(refreshStartNs(virtualClock.refresh()));
+  refreshCount = virtualClock.refresh();
+  pollsWithoutWait = 0;
+  polledKeySerial = keySerial.load();
+  publishFrame();
+}
+
+std::int64_t SdlMachine::calendarSeconds() {
+  std::int64_t seconds = static_cast<std::int64_t>(std::time(nullptr));
+  if (replaying && nextResumedCalendar < resumed.calendar.size())
+    seconds = resumed.calendar[nextResumedCalendar++];
+  recorder.calendar(virtualClock.nowUs(), seconds);
+  return seconds;
+}
 
 void* SdlMachine::allocate(std::size_t bytes) { return std::malloc(bytes); }
 
@@ -148,13 +276,92 @@ void SdlMachine::wakeMainThread() {
   SDL_PushEvent(&event);
 }
 
+namespace {
+constexpr int refusedStatus = 2;
+
+int refuseSession(const std::string& fault) {
+  std::fprintf(stderr, "velmora: %s\n", fault.c_str());
+  return refusedStatus;
+}
+
+// The state folder's sessions, made if need be; false with the fault.
+bool sessionsFolder(std::string& folder, std::string& error) {
+  if (!userFolders::stateFolder(folder, error)) return false;
+  folder += "/sessions";
+  return userFolders::makeFolders(folder, error);
+}
+}  // namespace
+
+bool SdlMachine::prepareSession(int& status) {
+  std::string error;
+  // The recording resumed is read whole before any session is written: it
+  // may be the one a new recording replaces, or the oldest one kept.
+  if (session.resume) {
+    std::string path = session.resumePath;
+    if (path.empty()) {
+      std::string folder;
+      if (!sessionsFolder(folder, error)) return status = refuseSession(error), false;
+      const std::vector<std::string> found = sessions::list(folder);
+      if (found.empty()) return status = refuseSession("no session to resume in " + folder), false;
+      path = found.back();
+    }
+    std::string text;
+    if (!files::readFile(path, text, error)) return status = refuseSession(error), false;
+    if (!parseKeyScript(text, resumed, error)) return status = refuseSession(path + ": " + error), false;
+    // A session that began at a map resumes from there.
+    if (resumed.hasStart &&
+        (session.startAtMap == nullptr ||
+         !session.startAtMap(resumed.startMap, resumed.startColumn, resumed.startRow, error)))
+      return status = refuseSession(path + ": " + (session.startAtMap ? error : "cannot start at a map")),
+             false;
+    replaying = true;
+    resumeEndUs = resumed.endUs >= 0 ? resumed.endUs : std::max<std::int64_t>(resumed.lastUs, 0);
+    std::fprintf(stderr, "velmora: resuming %s\n", path.c_str());
+  }
+
+  std::string firstLines = "# " + session.recordingTitle + "\n" + session.headerLines;
+  if (session.headerLines.empty() && resumed.hasStart)
+    firstLines += "start " + resumed.startMap + " " + std::to_string(resumed.startColumn) + "," +
+                  std::to_string(resumed.startRow) + "\n";
+  if (!session.recordPath.empty()) {
+    // A file asked for by name that cannot be written is refused at once.
+    if (!recorder.open(session.recordPath, false, firstLines, error))
+      return status = refuseSession(error), false;
+    return true;
+  }
+  if (!session.recordByDefault) return true;
+  // The default recording is a convenience: without it the game plays on.
+  std::string folder;
+  if (!sessionsFolder(folder, error)) {
+    std::fprintf(stderr, "velmora: %s; this session is not recorded\n", error.c_str());
+    return true;
+  }
+  const std::time_t began = std::time(nullptr);
+  for (int attempt = 1; attempt < 100; ++attempt) {
+    const std::string path = folder + "/" + sessions::fileName(began, attempt);
+    if (::access(path.c_str(), F_OK) == 0) continue;
+    if (!recorder.open(path, true, firstLines, error)) break;
+    sessions::prune(folder, sessions::kept);
+    return true;
+  }
+  if (error.empty()) error = folder + ": no free session name for this second";
+  std::fprintf(stderr, "velmora: %s; this session is not recorded\n", error.c_str());
+  return true;
+}
+
 int SdlMachine::run(ProgramEntry program, const WindowSession& givenSession) {
   session = givenSession;
+  int refusedStatus = 0;
+  if (!prepareSession(refusedStatus)) return refusedStatus;
   if (!openWindow()) return 1;
   clockStart = Clock::now();
   probe::start(clockStart);
   std::thread game([this, program] {
     exitStatus = program(*this);
+    // However the game ended (its own end, the close button, a fatal exit, a
+    // resumed session that diverged), the recording ends here, whole.
+    std::string error;
+    recorder.finish(virtualClock.nowUs(), error);
     gameEnded.store(true);
     wakePending.store(false);
     wakeMainThread();
@@ -318,8 +525,8 @@ void SdlMachine::handleKey(const SDL_KeyboardEvent& key) {
   }
   if (scancode == SDL_SCANCODE_PAUSE) {
     // Pause sends its whole make-and-break sequence on the press.
-    if (key.type == SDL_KEYDOWN && keyboardInstalled()) {
-      for (std::uint8_t byte : pauseKeyBytes) keyboardInterrupt(byte);
+    if (key.type == SDL_KEYDOWN) {
+      for (std::uint8_t byte : pauseKeyBytes) queueKeyByte(byte);
     }
     return;
   }
@@ -332,10 +539,8 @@ void SdlMachine::handleKey(const SDL_KeyboardEvent& key) {
   }
 }
 
-// Before the game's handler is installed the bytes go to the system's one.
-void SdlMachine::deliverToKeyboard(std::uint8_t byte) {
-  if (keyboardInstalled()) keyboardInterrupt(byte);
-}
+// The game thread hands the bytes on in its next call.
+void SdlMachine::queueKeyByte(std::uint8_t byte) { theWindow->keyBytes.push(byte); }
 
 void SdlMachine::applyDisplayMode() {
   const DisplayMode mode = wantedMode.load();

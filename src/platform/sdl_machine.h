@@ -3,9 +3,10 @@
 // Threads: the game is written as blocking loops that poll held keys and wait
 // for retraces, as it was on DOS. Those loops run on a game thread of their
 // own, paced by a steady 70.086 Hz clock. The main thread owns SDL: it turns
-// key events into set-1 bytes and hands them to keyboardInterrupt at once, as
-// the keyboard's interrupt did, and it shows the newest finished frame at each
-// monitor refresh with vsync. So neither a slow monitor nor a slow frame can
+// key events into set-1 bytes and queues them for the game thread, which hands
+// them to keyboardInterrupt in its next machine call (the game reads its keys
+// only between calls), and it shows the newest finished frame at each monitor
+// refresh with vsync. So neither a slow monitor nor a slow frame can
 // stretch the game's clock, and the window answers its close button even in
 // the middle of the credits' four-second pause.
 //
@@ -24,6 +25,13 @@
 // through the palette and the scale into the window surface, and only the
 // rows that changed are copied to the display (no vsync there: the X server
 // takes the rows as they come).
+//
+// Sessions: beside its real clock the game thread keeps the headless runner's
+// virtual one, moved by the same calls. Every key byte is stamped with the
+// virtual time of the call that delivered it, so a recording of them (and of
+// the calendar times read) replays headless to the same frames. Resuming runs
+// a recording on the virtual clock alone, unseen and at full speed, then hands
+// the game to the player with the real clock re-anchored.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -37,9 +45,13 @@
 
 #include "platform/frame_buffers.h"
 #include "platform/held_keys.h"
+#include "platform/key_queue.h"
+#include "platform/key_script.h"
 #include "platform/machine.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_present.h"
+#include "platform/session_recorder.h"
+#include "platform/virtual_clock.h"
 #include "platform/window_session.h"
 
 namespace velmora {
@@ -59,14 +71,33 @@ class SdlMachine final : public Machine {
   void pause(std::uint32_t milliseconds) override;
   void keyPolled() override;
   void framePresented() override;
-  void displayTouched() override { displayDirty = true; }
+  void displayTouched() override {
+    displayDirty = true;
+    sums.touched();
+  }
   std::int64_t calendarSeconds() override;
   void* allocate(std::size_t bytes) override;
   void release(void* block) override;
   void consoleWrite(const char* text, std::size_t length) override;
 
  private:
+  friend class VirtualClock;
   using Clock = std::chrono::steady_clock;
+
+  // Main thread, before the game starts: reads the recording resumed and
+  // opens the one written; false with the exit status.
+  bool prepareSession(int& status);
+
+  // Game thread: the virtual clock and its moments (a resumed recording's
+  // events, the refreshes).
+  void advanceVirtual(std::int64_t targetUs);
+  std::int64_t nextUs() const;
+  void happen();
+  void beginRefresh(std::int64_t refresh);
+  void verifyCheck(std::int64_t refresh);
+  void deliverQueuedKeys();
+  void deliverBytes(const std::uint8_t* bytes, int count);
+  void handOver();
 
   // Game thread.
   void publishFrame();
@@ -88,7 +119,7 @@ class SdlMachine final : public Machine {
   bool prepareScaler(int factor);
   void wakeMainThread();
   void keyArrived();
-  static void deliverToKeyboard(std::uint8_t byte);
+  static void queueKeyByte(std::uint8_t byte);
 
   // Shared between the threads.
   std::mutex frameLock;
@@ -100,6 +131,7 @@ class SdlMachine final : public Machine {
   std::atomic<bool> gameEnded{false};
   std::atomic<DisplayMode> wantedMode{DisplayMode::text};
   std::atomic<std::uint64_t> keySerial{0};  // key events handed to the game
+  KeyByteQueue keyBytes;
   std::mutex sleepLock;
   std::condition_variable sleeper;
   int exitStatus = 0;
@@ -112,6 +144,17 @@ class SdlMachine final : public Machine {
   std::uint64_t polledKeySerial = 0;  // keySerial as the last poll found it
   Clock::time_point clockStart;
   std::int64_t refreshCount = 0;
+  VirtualClock virtualClock;
+  DisplaySums sums;
+  DisplayMode virtualMode = DisplayMode::text;
+  bool advanced = false;  // the last machine call moved the virtual clock
+  bool closeAnswered = false;
+  SessionRecorder recorder;
+  KeyScript resumed;  // while replaying: the recording resumed
+  bool replaying = false;
+  std::int64_t resumeEndUs = 0;
+  std::size_t nextResumedEvent = 0, nextResumedCheck = 0, nextResumedCalendar = 0;
+  std::uint8_t takenBytes[KeyByteQueue::capacity] = {};
 
   // Main thread only.
   SDL_Window* window = nullptr;
@@ -132,7 +175,7 @@ class SdlMachine final : public Machine {
   std::uint64_t shownSerial = 0;
   bool redrawWanted = false;
   DisplayMode shownMode = DisplayMode::text;
-  HeldKeys keys{deliverToKeyboard};
+  HeldKeys keys{queueKeyByte};
   Gamepads gamepads{keys};
   bool enterSwallowed = false;
   std::uint8_t localFrame[screenBytes] = {};

@@ -14,6 +14,12 @@ struct WindowSession {
   // Lines the recording starts with, describing how the run began (a start
   // at a map); a replay reads them back.
   std::string headerLines;
+  // The recording's first comment line: the game and its version.
+  std::string recordingTitle;
+  // Puts the game's start at a map, for a resumed session that began at one;
+  // false with the fault when the map or the cell no longer serve.
+  using StartAtMap = bool (*)(const std::string& map, int column, int row, std::string& fault);
+  StartAtMap startAtMap = nullptr;
 };
 
 }  // namespace velmora

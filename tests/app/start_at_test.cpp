@@ -170,3 +170,36 @@ TEST(StartAt, WithoutACellTheHeroStandsWhereTheFirstExitIntoTheMapLeads) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A recording that began at a map carries a start line; its replay begins
+// there, and a --map beside it is refused rather than played on a guess.
+TEST(StartAt, AScriptsStartLineStartsTheReplayThere) {
+  TemporaryFolder folder;
+  writeWorld(folder);
+  std::ofstream(folder / "session.keys") << "# a session\nstart maps.003 15,16\n40 down Right\n44 up Right\n";
+  std::ofstream(folder / "keys.keys") << "40 down Right\n44 up Right\n";
+  auto trace = [&](std::vector<std::string> arguments, const char* name) {
+    arguments.insert(arguments.end(), {"--max-refreshes", "120", "--trace", (folder / name).string()});
+    const auto run = runHeadless(folder.path(), arguments);
+    EXPECT_EQ(run.status, 124) << run.err;
+    return testing::readWholeFile(folder / name);
+  };
+  const std::string replayed = trace({"--keys", "session.keys"}, "replayed.csv");
+  EXPECT_FALSE(replayed.empty());
+  EXPECT_EQ(replayed, trace({"--map", "maps.003", "--at", "15,16", "--keys", "keys.keys"}, "asked.csv"));
+
+  const auto refused = runHeadless(folder.path(), {"--keys", "session.keys", "--map", "maps.002"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "velmora-headless: --map: the key script starts at maps.003 15,16 already\n");
+  // A start the data no longer allows is refused as --at would be.
+  std::ofstream(folder / "walled.keys") << "start maps.002 14,10\n";
+  const auto walled = runHeadless(folder.path(), {"--keys", "walled.keys"});
+  EXPECT_EQ(walled.status, 2);
+  EXPECT_EQ(walled.err, "velmora-headless: --map maps.002: the cell 14,10 is blocking ground (tile 2)\n");
+}
+
+}  // namespace
+}  // namespace velmora

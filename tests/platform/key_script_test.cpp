@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
@@ -105,6 +107,95 @@ TEST(KeyScript, ToleratesAByteOrderMarkTabsAndCarriageReturns) {
   EXPECT_EQ(events[0].code, 57);
   EXPECT_EQ(events[0].timeUs, refreshStartUs(10));
   EXPECT_EQ(events[1].kind, KeyEventKind::up);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A window session's recording: every line kind it adds, read back.
+TEST(KeyScript, ReadsTheLinesOfARecording) {
+  KeyScript script;
+  std::string error;
+  ASSERT_TRUE(
+      parseKeyScript("# Velmora 0.40a session\n"
+                     "start village 12,7\n"
+                     "repeat off\n"
+                     "0us calendar 1798124799\n"
+                     "500000us bytes 39 1c\n"
+                     "500000us calendar 4294967295\n"
+                     "70 check 13h 4d053005 7bf3f2fd\n"
+                     "140 check text 0 ffffffff\n"
+                     "1998768us bytes e0 c8\n"
+                     "1998770us close\n"
+                     "1998770us end\n",
+                     script, error))
+      << error;
+  EXPECT_FALSE(script.keyRepeat);
+  EXPECT_TRUE(script.hasStart);
+  EXPECT_EQ(script.startMap, "village");
+  EXPECT_EQ(script.startColumn, 12);
+  EXPECT_EQ(script.startRow, 7);
+  EXPECT_EQ(script.calendar, (std::vector<std::int64_t>{1798124799, 4294967295}));
+  ASSERT_EQ(script.checks.size(), 2u);
+  EXPECT_EQ(script.checks[0].refresh, 70);
+  EXPECT_TRUE(script.checks[0].mode13h);
+  EXPECT_EQ(script.checks[0].videoCrc, 0x4d053005u);
+  EXPECT_EQ(script.checks[0].dacCrc, 0x7bf3f2fdu);
+  EXPECT_FALSE(script.checks[1].mode13h);
+  EXPECT_EQ(script.checks[1].dacCrc, 0xffffffffu);
+  ASSERT_EQ(script.events.size(), 3u);
+  EXPECT_EQ(script.events[0].timeUs, 500000);  // microseconds, exactly
+  EXPECT_EQ(script.events[1].bytes, (std::vector<std::uint8_t>{0xE0, 0xC8}));
+  EXPECT_EQ(script.events[2].kind, KeyEventKind::close);
+  EXPECT_EQ(script.endUs, 1998770);
+  EXPECT_EQ(script.lastUs, 1998770);
+
+  // A plain script keeps the runner's repeat and has no end.
+  ASSERT_TRUE(parseKeyScript("10 down Space\n", script, error)) << error;
+  EXPECT_TRUE(script.keyRepeat);
+  EXPECT_FALSE(script.hasStart);
+  EXPECT_EQ(script.endUs, -1);
+  EXPECT_EQ(script.lastUs, refreshStartUs(10));
+}
+
+TEST(KeyScript, RefusesMalformedRecordingLinesWithTheirNumber) {
+  const char* lines[] = {
+      "repeat on",
+      "repeat off now",
+      "start village",
+      "start village 12",
+      "start village 12,-1",
+      "start village 12,7,3",
+      "start village x,7",
+      "start village 12,7 extra",
+      "5000000000000us down Space",  // past the last time the runner keeps
+      "12.5us down Space",
+      "10 calendar",
+      "10 calendar -1",
+      "10 calendar 4294967296",
+      "10 calendar 5 6",
+      "10ms check 13h 0 0",  // a check is at a refresh's start
+      "10 check 13h 0",
+      "10 check vga 0 0",
+      "10 check 13h 123456789 0",
+      "10 check 13h 0 xyz",
+      "10 end now",
+      "10 check 13h 0 0\n5 check 13h 0 0",  // checks go forward
+      "start a 1,1\nstart b 2,2",
+      "20 end\n30 down Space",  // nothing after the end
+      "20 finish",
+  };
+  for (const char* line : lines) {
+    const std::string text = std::string("1 down Space\n") + line + "\n";
+    KeyScript script;
+    std::string error;
+    EXPECT_FALSE(parseKeyScript(text, script, error)) << line;
+    const auto lineNumber = std::count(text.begin(), text.end(), '\n');
+    EXPECT_EQ(error.rfind("line " + std::to_string(lineNumber) + ": ", 0), 0u) << line << ": " << error;
+  }
 }
 
 }  // namespace

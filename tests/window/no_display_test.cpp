@@ -37,6 +37,10 @@ const std::string refusal =
     "velmora: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); velmora-headless "
     "runs the game without one\n";
 
+// Without a home there is no state folder: the session is played unrecorded.
+const std::string unrecorded =
+    "velmora: no home folder (HOME is not an absolute path); this session is not recorded\n";
+
 class NoDisplay : public ::testing::TestWithParam<Start> {};
 
 TEST_P(NoDisplay, EndsAtOnceOrRunsTheNamedDriver) {
@@ -65,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Past the check the game starts: without data it ends
                       // with its own fatal message after start-up's pause.
                       Start{"DriverNamed", "SDL_VIDEODRIVER=dummy", false, nullptr, 1,
-                            startupLines + "Couldn't open file!\n\n", ""},
+                            startupLines + "Couldn't open file!\n\n", unrecorded},
                       // A FIFO is a file the game cannot open, not one it waits on.
                       Start{"DriverNamedFifoItems", "SDL_VIDEODRIVER=dummy", false, "items.dat", 1,
-                            startupLines + "Couldn't open file!\n\n", ""}),
+                            startupLines + "Couldn't open file!\n\n", unrecorded}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 // the same times. The close button is a WM_DELETE_WINDOW, as a window manager
 // sends it.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,12 +103,17 @@ class RealWindow : public ::testing::Test {
     std::string why;
     if (!x.start(firstDisplay, screenSize, why)) GTEST_SKIP() << "no X server could be started: " << why;
     std::filesystem::create_directories(output);
+    // Sessions are recorded by default: into the test's own state folder,
+    // never the user's.
+    std::filesystem::remove_all(stateHome);
+    ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
   }
 
   // Starts velmora in its data directory; the moment its window shows.
-  Clock::time_point startGame() {
-    EXPECT_TRUE(
-        game.start({VELMORA_WINDOW_GAME}, VELMORA_DATA_DIR, x.display(), (output / "velmora.out").string()));
+  Clock::time_point startGame(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> command = {VELMORA_WINDOW_GAME};
+    command.insert(command.end(), options.begin(), options.end());
+    EXPECT_TRUE(game.start(command, VELMORA_DATA_DIR, x.display(), (output / "velmora.out").string()));
     window = x.findWindow("Velmora", milliseconds(15000));
     const auto shown = Clock::now();
     EXPECT_NE(window, 0u) << "the window never showed";
@@ -125,6 +131,7 @@ class RealWindow : public ::testing::Test {
   ChildProcess game;
   unsigned long window = 0;
   const std::filesystem::path output = VELMORA_WINDOW_TEST_OUTPUT;
+  const std::filesystem::path stateHome = output / "state";
 };
 
 // The headless frames for every look, and for a look over the map the map
@@ -216,6 +223,115 @@ TEST_F(RealWindow, TheCloseButtonEndsTheGameInTheMiddleOfTheTitle) {
   ASSERT_TRUE(x.sendDeleteWindow(window));
   EXPECT_EQ(game.wait(milliseconds(5000)), 0) << "the game did not end on WM_DELETE_WINDOW";
   EXPECT_NE(readWholeFile(output / "velmora.out").find(closingBanner), std::string::npos);
+
+  // The session was recorded by default, and the close finished its file.
+  std::vector<std::filesystem::path> sessions;
+  for (const auto& entry : std::filesystem::directory_iterator(stateHome / "velmora" / "sessions"))
+    sessions.push_back(entry.path());
+  ASSERT_EQ(sessions.size(), 1u);
+  KeyScript recorded;
+  std::string error;
+  ASSERT_TRUE(parseKeyScript(readWholeFile(sessions[0]), recorded, error)) << error;
+  ASSERT_FALSE(recorded.events.empty());
+  EXPECT_EQ(recorded.events.back().kind, KeyEventKind::close);
+  EXPECT_EQ(recorded.endUs, recorded.events.back().timeUs);
+  EXPECT_FALSE(recorded.checks.empty());
+}
+
+// The virtual time of the first recorded byte `byte` after the n-th byte
+// `after` (n from 1).
+std::int64_t firstByteAfter(const KeyScript& script, std::uint8_t byte, std::uint8_t after, int n) {
+  int seen = 0;
+  for (const KeyEvent& event : script.events)
+    for (std::uint8_t b : event.bytes) {
+      if (seen >= n && b == byte) return event.timeUs;
+      if (b == after) ++seen;
+    }
+  return -1;
+}
+
+// The last refresh whose end came before timeUs.
+std::int64_t refreshBefore(std::int64_t timeUs) {
+  std::int64_t refresh = 0;
+  while (refreshStartUs(refresh + 2) <= timeUs) ++refresh;
+  return refresh;
+}
+
+TEST_F(RealWindow, ARecordedSessionReplaysToTheFramesShownAndResumesWhereItEnded) {
+  const std::filesystem::path recording = output / "session.keys";
+  const std::filesystem::path resumedRecording = output / "resumed.keys";
+  const Clock::time_point shown = startGame({"--record", recording.string()});
+  ASSERT_NE(window, 0u);
+  // The walk to the menu; the copyright box and the menu are captured while
+  // the screen stands still.
+  RgbImage copyright, menu;
+  for (const Step& step : walkThrough) {
+    if (step.ms > 34000) break;
+    std::this_thread::sleep_until(shown + milliseconds(step.ms));
+    if (step.act == Act::look) {
+      if (&step == &walkThrough[4]) copyright = capture("recorded-copyright");
+      if (step.mapAloneMs != 0) menu = capture("recorded-menu");
+      continue;
+    }
+    ASSERT_EQ(runOnDisplay({"xdotool", step.act == Act::down ? "keydown" : "keyup", step.key}, x.display()),
+              0);
+  }
+  ASSERT_TRUE(x.sendDeleteWindow(window));
+  ASSERT_EQ(game.wait(milliseconds(5000)), 0);
+
+  // The replay meets every check. The copyright box stood until the second
+  // Space (the first was let go after the title) and the menu until the close.
+  KeyScript recorded;
+  std::string error;
+  ASSERT_TRUE(parseKeyScript(readWholeFile(recording), recorded, error)) << error;
+  // A check every 70 refreshes of the game's own clock, to the end.
+  ASSERT_FALSE(recorded.checks.empty());
+  for (std::size_t i = 0; i < recorded.checks.size(); ++i)
+    EXPECT_EQ(recorded.checks[i].refresh, 70 * static_cast<std::int64_t>(i + 1));
+  EXPECT_GT(refreshStartUs(recorded.checks.back().refresh + 70), recorded.endUs);
+  const std::int64_t secondSpace = firstByteAfter(recorded, 0x39, 0xB9, 1);
+  ASSERT_GT(secondSpace, 0);
+  TemporaryFolder folder;
+  const ProgramRun replay = runHeadless(
+      folder.path(), {"--data", VELMORA_DATA_DIR, "--keys", recording.string(), "--snap",
+                      std::to_string(refreshBefore(secondSpace)) + "=" + (folder / "box.png").string(),
+                      "--snap-last", (folder / "last.png").string()});
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  const Picture replayedBox = fromFrame(readRgbPng(folder / "box.png"));
+  const Picture replayedLast = fromFrame(readRgbPng(folder / "last.png"));
+  EXPECT_GE(compare(fromCapture(copyright), replayedBox, {}).inside, frameAlike);
+  EXPECT_GE(compare(fromCapture(menu), replayedLast, {}).inside, frameAlike);
+
+  // Resumed, the window shows the menu where the session ended, and the
+  // player's keys go on from there: Esc closes it, and the map with it.
+  startGame({"--resume", recording.string(), "--record", resumedRecording.string()});
+  ASSERT_NE(window, 0u);
+  const auto lastTry = Clock::now() + milliseconds(8000);
+  Agreement agreement;
+  do {
+    agreement = compare(fromCapture(capture("resumed-menu")), replayedLast, {});
+  } while (agreement.inside < frameAlike && Clock::now() < lastTry);
+  EXPECT_GE(agreement.inside, frameAlike) << "see resumed-menu.png";
+  ASSERT_EQ(runOnDisplay({"xdotool", "keydown", "Escape"}, x.display()), 0);
+  std::this_thread::sleep_for(milliseconds(1000));
+  ASSERT_EQ(runOnDisplay({"xdotool", "keyup", "Escape"}, x.display()), 0);
+  std::this_thread::sleep_for(milliseconds(3500));
+  const RgbImage goodbye = capture("resumed-goodbye");
+  ASSERT_TRUE(x.sendDeleteWindow(window));
+  ASSERT_EQ(game.wait(milliseconds(5000)), 0);
+
+  // The new recording holds the replayed session and what followed; it
+  // replays to the goodbye box the window showed.
+  KeyScript resumed;
+  ASSERT_TRUE(parseKeyScript(readWholeFile(resumedRecording), resumed, error)) << error;
+  EXPECT_GT(resumed.endUs, recorded.endUs);
+  const ProgramRun again =
+      runHeadless(folder.path(), {"--data", VELMORA_DATA_DIR, "--keys", resumedRecording.string(),
+                                  "--snap-last", (folder / "goodbye.png").string()});
+  ASSERT_EQ(again.status, 0) << again.err;
+  const Picture replayedGoodbye = fromFrame(readRgbPng(folder / "goodbye.png"));
+  EXPECT_GE(compare(fromCapture(goodbye), replayedGoodbye, {}).inside, frameAlike);
+  EXPECT_LT(compare(replayedLast, replayedGoodbye, {}).inside, frameAlike) << "Esc changed nothing";
 }
 
 }  // namespace
