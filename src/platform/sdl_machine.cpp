@@ -153,6 +153,15 @@ int SdlMachine::run(ProgramEntry program, const WindowSession& givenSession) {
   if (!openWindow()) return 1;
   clockStart = Clock::now();
   probe::start(clockStart);
+  captures.start(clockStart, [this](std::uint8_t* frame, std::uint8_t* dac) {
+    std::lock_guard<std::mutex> guard(frameLock);
+    if (wantedMode.load() == DisplayMode::mode13h) {
+      std::memcpy(frame, sharedFrame, screenBytes);
+    } else {
+      std::memset(frame, 0, screenBytes);
+    }
+    std::memcpy(dac, sharedDac, sizeof sharedDac);
+  });
   std::thread game([this, program] {
     exitStatus = program(*this);
     gameEnded.store(true);
@@ -169,8 +178,13 @@ int SdlMachine::run(ProgramEntry program, const WindowSession& givenSession) {
     } while (SDL_PollEvent(&event));
     applyDisplayMode();
     if (frameSerial.load() != shownSerial || redrawWanted) render();
+    if (screenshotWanted) {
+      screenshotWanted = false;
+      captures.refuseScreenshot();
+    }
   }
   game.join();
+  captures.stop();  // a GIF being recorded is finished
   probe::finish();
   gamepads.closeAll();
 
@@ -300,6 +314,18 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
 
 void SdlMachine::handleKey(const SDL_KeyboardEvent& key) {
   const SDL_Scancode scancode = key.keysym.scancode;
+  // F12 and F11 belong to the window: the game never sees them.
+  if (const CaptureKey capture = captureKeyFor(scancode); capture != CaptureKey::none) {
+    if (key.type == SDL_KEYDOWN && !key.repeat) {
+      if (capture == CaptureKey::screenshot) {
+        screenshotWanted = true;
+        redrawWanted = true;
+      } else {
+        captures.toggleGif();
+      }
+    }
+    return;
+  }
   const bool isEnter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   // Alt+Enter belongs to the window: it never reaches the game as Enter.
   if (isEnter && key.type == SDL_KEYDOWN && (key.keysym.mod & KMOD_ALT)) {
@@ -382,8 +408,16 @@ void SdlMachine::render() {
       return;
     }
   }
+  if (onePass && screenshotWanted) takeScreenshot();
   if (!onePass) renderWithTextures();
   probe::framePresented(shownSerial, localFrame);
+}
+
+// The picture just drawn, before it is presented: after that the renderer's
+// pixels are no longer there to read.
+void SdlMachine::takeScreenshot() {
+  screenshotWanted = false;
+  captures.saveScreenshot(window, onePass ? nullptr : renderer, localFrame, localDac);
 }
 
 // One pass into the window's pixels; only what changed is drawn and shown.
@@ -461,6 +495,7 @@ void SdlMachine::renderWithTextures() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, frameTexture, nullptr, &target);
   }
+  if (screenshotWanted) takeScreenshot();
   SDL_RenderPresent(renderer);
 }
 

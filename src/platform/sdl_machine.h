@@ -35,6 +35,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/captures.h"
 #include "platform/frame_buffers.h"
 #include "platform/held_keys.h"
 #include "platform/machine.h"
@@ -81,6 +82,7 @@ class SdlMachine final : public Machine {
   void handleKey(const SDL_KeyboardEvent& key);
   void applyDisplayMode();
   void render();
+  void takeScreenshot();
   void renderWithTextures();
   bool renderToSurface();
   bool openSoftwareRenderer();
@@ -135,6 +137,8 @@ class SdlMachine final : public Machine {
   HeldKeys keys{deliverToKeyboard};
   Gamepads gamepads{keys};
   bool enterSwallowed = false;
+  Captures captures;
+  bool screenshotWanted = false;  // F12: taken when the frame is next drawn
   std::uint8_t localFrame[screenBytes] = {};
   std::uint8_t localDac[768] = {};
   std::uint32_t pixels[screenBytes] = {};
