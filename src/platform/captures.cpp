@@ -17,11 +17,6 @@ namespace {
 constexpr std::int64_t gifStep = 2;
 constexpr int mostClashes = 9999;
 
-void say(std::FILE* stream, const std::string& line) {
-  std::fprintf(stream, "velmora: %s\n", line.c_str());
-  std::fflush(stream);
-}
-
 bool localNow(std::tm& local) {
   const std::time_t now = std::time(nullptr);
   return ::localtime_r(&now, &local) != nullptr;
@@ -79,6 +74,15 @@ std::string freeCaptureStem(const std::string& folder, const std::tm& local,
   return std::string();
 }
 
+void Captures::say(std::FILE* stream, const std::string& line) {
+  if (lineOpen.exchange(false)) {
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  std::fprintf(stream, "velmora: %s\n", line.c_str());
+  std::fflush(stream);
+}
+
 Captures::~Captures() { stop(); }
 
 void Captures::start(Clock::time_point givenClockStart, FrameCopier givenCopyFrame) {
@@ -89,8 +93,9 @@ void Captures::start(Clock::time_point givenClockStart, FrameCopier givenCopyFra
   thread = std::thread([this] { work(); });
 }
 
-void Captures::stop() {
+void Captures::stop(bool consoleLineOpen) {
   if (!thread.joinable()) return;
+  lineOpen.store(consoleLineOpen);
   {
     std::lock_guard<std::mutex> guard(lock);
     stopping = true;

@@ -7,9 +7,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <deque>
 #include <functional>
@@ -66,8 +68,9 @@ class Captures {
   void toggleGif();
 
   // Main thread, at the end: finishes a recording, writes what is waiting, and
-  // ends the thread.
-  void stop();
+  // ends the thread. consoleLineOpen: the game's last words on standard output
+  // (its closing banner) did not end the line, so ours start a new one.
+  void stop(bool consoleLineOpen = false);
 
  private:
   struct Job {
@@ -75,6 +78,9 @@ class Captures {
     std::vector<std::uint8_t> frame, dac, window;  // window: width x height RGB
     int width = 0, height = 0;
   };
+
+  // One line for the player, from either thread.
+  void say(std::FILE* stream, const std::string& line);
 
   // The capture thread.
   void work();
@@ -90,6 +96,7 @@ class Captures {
   std::condition_variable wake;
   std::deque<Job> jobs;   // guarded by lock
   bool stopping = false;  // guarded by lock
+  std::atomic<bool> lineOpen{false};
 
   // The capture thread only, once started.
   Clock::time_point clockStart;

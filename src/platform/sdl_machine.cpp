@@ -135,6 +135,7 @@ void* SdlMachine::allocate(std::size_t bytes) { return std::malloc(bytes); }
 void SdlMachine::release(void* block) { std::free(block); }
 
 void SdlMachine::consoleWrite(const char* text, std::size_t length) {
+  if (length > 0) consoleLineOpen = text[length - 1] != '\n';
   std::fwrite(text, 1, length, stdout);
   std::fflush(stdout);
 }
@@ -184,7 +185,7 @@ int SdlMachine::run(ProgramEntry program, const WindowSession& givenSession) {
     }
   }
   game.join();
-  captures.stop();  // a GIF being recorded is finished
+  captures.stop(consoleLineOpen);  // a GIF being recorded is finished
   probe::finish();
   gamepads.closeAll();
 

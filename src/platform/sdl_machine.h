@@ -114,6 +114,7 @@ class SdlMachine final : public Machine {
   std::uint64_t polledKeySerial = 0;  // keySerial as the last poll found it
   Clock::time_point clockStart;
   std::int64_t refreshCount = 0;
+  bool consoleLineOpen = false;  // the last console text ended mid-line
 
   // Main thread only.
   SDL_Window* window = nullptr;
