@@ -4,7 +4,9 @@
 // standard error and the game plays on.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -129,16 +131,17 @@ class WindowCaptures : public ::testing::Test {
     ASSERT_EQ(runOnDisplay({"xdotool", down ? "keydown" : "keyup", key}, x.display()), 0) << key;
   }
 
-  // Space and Enter through the title, then until the window shows the
-  // copyright box (a slow machine gets a few seconds more).
-  bool reachCopyrightBox(Clock::time_point shown, const RgbImage& box) {
-    std::this_thread::sleep_until(shown + milliseconds(keysDownMs));
+  // Space and Enter through the title from that moment, then until the
+  // window shows the copyright box (a slow machine gets a few seconds more).
+  // From any moment of the title the keys lead to the same box.
+  bool reachCopyrightBox(Clock::time_point keysDown, const RgbImage& box) {
+    std::this_thread::sleep_until(keysDown);
     hold("space", true);
     hold("Return", true);
-    std::this_thread::sleep_until(shown + milliseconds(keysUpMs));
+    std::this_thread::sleep_until(keysDown + milliseconds(keysUpMs - keysDownMs));
     hold("space", false);
     hold("Return", false);
-    std::this_thread::sleep_until(shown + milliseconds(copyrightBoxMs));
+    std::this_thread::sleep_until(keysDown + milliseconds(copyrightBoxMs - keysDownMs));
     const Picture want = fromFrame(box);
     const auto lastTry = Clock::now() + milliseconds(5000);
     do {
@@ -205,7 +208,8 @@ TEST_P(WindowScreenshots, F12SavesTheFrameAndTheWindowsPictureWithoutReplacingAn
   ASSERT_EQ(box.width, 320);
   const Clock::time_point shown = startGame();
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(reachCopyrightBox(shown, box)) << "the window never showed the copyright box";
+  ASSERT_TRUE(reachCopyrightBox(shown + milliseconds(keysDownMs), box))
+      << "the window never showed the copyright box";
   const RgbImage shownNow = capture();
 
   press("F12");
@@ -318,11 +322,43 @@ TEST_F(WindowCaptures, AFolderThatCannotBeWrittenIsSaidOnStandardErrorAndTheGame
   ASSERT_TRUE(gif) << readWholeFile(scratch / "err");
   EXPECT_EQ(*gif, fault);
 
-  EXPECT_TRUE(reachCopyrightBox(shown, box)) << "the game did not play on";
+  EXPECT_TRUE(reachCopyrightBox(shown + milliseconds(keysDownMs), box)) << "the game did not play on";
   closeWindow();
   const std::string out = readWholeFile(scratch / "out");
   EXPECT_EQ(out.find("saved to"), std::string::npos) << out;
   EXPECT_EQ(out.find("recording a GIF"), std::string::npos) << out;
+}
+
+TEST_F(WindowCaptures, AFullDiskEndsTheGifWithALineOnStandardErrorAndTheGamePlaysOn) {
+  const RgbImage box = copyrightBoxFrame();
+  // The game's files may grow to 64 KiB, where a GIF of the fire runs out of
+  // room within a second, as on a full disk. Writes past it fail instead of
+  // ending the process.
+  rlimit unlimited{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  rlimit small = unlimited;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto oldAction = ::signal(SIGXFSZ, SIG_IGN);
+  const Clock::time_point shown = startGame();
+  ::signal(SIGXFSZ, oldAction);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  ASSERT_NE(window, 0u);
+
+  std::this_thread::sleep_until(shown + milliseconds(300));
+  press("F11");
+  const std::optional<std::string> recording = lineAfter("out", "velmora: recording a GIF to ");
+  ASSERT_TRUE(recording) << readWholeFile(scratch / "err");
+  const std::optional<std::string> failed = lineAfter("err", "velmora: could not save the GIF: ");
+  ASSERT_TRUE(failed) << "no failure said on standard error: " << readWholeFile(scratch / "out");
+  EXPECT_EQ(failed->rfind(*recording + ": ", 0), 0u) << *failed;
+  EXPECT_NE(failed->find("File too large"), std::string::npos) << *failed;
+
+  EXPECT_TRUE(reachCopyrightBox(Clock::now(), box)) << "the game did not play on";
+  closeWindow();
+  // Nothing of the unfinished recording is left, and nothing more was said.
+  EXPECT_TRUE(picturesFiles().empty()) << ::testing::PrintToString(picturesFiles());
+  EXPECT_EQ(readWholeFile(scratch / "out").find("GIF saved"), std::string::npos);
 }
 
 }  // namespace
