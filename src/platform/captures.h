@@ -2,7 +2,8 @@
 // in the pictures folder. The keys belong to the window and never reach the
 // game. A thread of its own writes the files and samples the frames for a
 // recording on the game's refresh clock, so neither the game nor the window
-// ever waits for an encoder or a disk.
+// ever waits for an encoder or a disk; a sample holds the frame's lock only
+// for a copy, as the window's own drawing does.
 #pragma once
 
 #include <SDL2/SDL.h>

@@ -414,8 +414,8 @@ void SdlMachine::render() {
   probe::framePresented(shownSerial, localFrame);
 }
 
-// The picture just drawn, before it is presented: after that the renderer's
-// pixels are no longer there to read.
+// The picture just drawn. A renderer's pixels are read before they are
+// presented, after which they are gone; the window's surface keeps its own.
 void SdlMachine::takeScreenshot() {
   screenshotWanted = false;
   captures.saveScreenshot(window, onePass ? nullptr : renderer, localFrame, localDac);
