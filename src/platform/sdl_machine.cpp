@@ -263,6 +263,7 @@ void* SdlMachine::allocate(std::size_t bytes) { return std::malloc(bytes); }
 void SdlMachine::release(void* block) { std::free(block); }
 
 void SdlMachine::consoleWrite(const char* text, std::size_t length) {
+  if (length > 0) consoleLineOpen = text[length - 1] != '\n';
   std::fwrite(text, 1, length, stdout);
   std::fflush(stdout);
 }
@@ -356,6 +357,15 @@ int SdlMachine::run(ProgramEntry program, const WindowSession& givenSession) {
   if (!openWindow()) return 1;
   clockStart = Clock::now();
   probe::start(clockStart);
+  captures.start(clockStart, [this](std::uint8_t* frame, std::uint8_t* dac) {
+    std::lock_guard<std::mutex> guard(frameLock);
+    if (wantedMode.load() == DisplayMode::mode13h) {
+      std::memcpy(frame, sharedFrame, screenBytes);
+    } else {
+      std::memset(frame, 0, screenBytes);
+    }
+    std::memcpy(dac, sharedDac, sizeof sharedDac);
+  });
   std::thread game([this, program] {
     exitStatus = program(*this);
     // However the game ended (its own end, the close button, a fatal exit, a
@@ -376,8 +386,13 @@ int SdlMachine::run(ProgramEntry program, const WindowSession& givenSession) {
     } while (SDL_PollEvent(&event));
     applyDisplayMode();
     if (frameSerial.load() != shownSerial || redrawWanted) render();
+    if (screenshotWanted) {
+      screenshotWanted = false;
+      captures.refuseScreenshot();
+    }
   }
   game.join();
+  captures.stop(consoleLineOpen);  // a GIF being recorded is finished
   probe::finish();
   gamepads.closeAll();
 
@@ -507,6 +522,18 @@ void SdlMachine::handleEvent(const SDL_Event& event) {
 
 void SdlMachine::handleKey(const SDL_KeyboardEvent& key) {
   const SDL_Scancode scancode = key.keysym.scancode;
+  // F12 and F11 belong to the window: the game never sees them.
+  if (const CaptureKey capture = captureKeyFor(scancode); capture != CaptureKey::none) {
+    if (key.type == SDL_KEYDOWN && !key.repeat) {
+      if (capture == CaptureKey::screenshot) {
+        screenshotWanted = true;
+        redrawWanted = true;
+      } else {
+        captures.toggleGif();
+      }
+    }
+    return;
+  }
   const bool isEnter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   // Alt+Enter belongs to the window: it never reaches the game as Enter.
   if (isEnter && key.type == SDL_KEYDOWN && (key.keysym.mod & KMOD_ALT)) {
@@ -587,8 +614,16 @@ void SdlMachine::render() {
       return;
     }
   }
+  if (onePass && screenshotWanted) takeScreenshot();
   if (!onePass) renderWithTextures();
   probe::framePresented(shownSerial, localFrame);
+}
+
+// The picture just drawn. A renderer's pixels are read before they are
+// presented, after which they are gone; the window's surface keeps its own.
+void SdlMachine::takeScreenshot() {
+  screenshotWanted = false;
+  captures.saveScreenshot(window, onePass ? nullptr : renderer, localFrame, localDac);
 }
 
 // One pass into the window's pixels; only what changed is drawn and shown.
@@ -666,6 +701,7 @@ void SdlMachine::renderWithTextures() {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, frameTexture, nullptr, &target);
   }
+  if (screenshotWanted) takeScreenshot();
   SDL_RenderPresent(renderer);
 }
 

@@ -43,6 +43,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/captures.h"
 #include "platform/frame_buffers.h"
 #include "platform/held_keys.h"
 #include "platform/key_queue.h"
@@ -112,6 +113,7 @@ class SdlMachine final : public Machine {
   void handleKey(const SDL_KeyboardEvent& key);
   void applyDisplayMode();
   void render();
+  void takeScreenshot();
   void renderWithTextures();
   bool renderToSurface();
   bool openSoftwareRenderer();
@@ -155,6 +157,7 @@ class SdlMachine final : public Machine {
   std::int64_t resumeEndUs = 0;
   std::size_t nextResumedEvent = 0, nextResumedCheck = 0, nextResumedCalendar = 0;
   std::uint8_t takenBytes[KeyByteQueue::capacity] = {};
+  bool consoleLineOpen = false;  // the last console text ended mid-line
 
   // Main thread only.
   SDL_Window* window = nullptr;
@@ -178,6 +181,8 @@ class SdlMachine final : public Machine {
   HeldKeys keys{queueKeyByte};
   Gamepads gamepads{keys};
   bool enterSwallowed = false;
+  Captures captures;
+  bool screenshotWanted = false;  // F12: taken when the frame is next drawn
   std::uint8_t localFrame[screenBytes] = {};
   std::uint8_t localDac[768] = {};
   std::uint32_t pixels[screenBytes] = {};

@@ -17,7 +17,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::start(const std::vector<std::string>& arguments, const std::string& folder,
-                         const std::string& display, const std::string& output) {
+                         const std::string& display, const std::string& output, const std::string& errors) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -33,7 +33,7 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, const std::s
     const int out = output.empty() ? open("/dev/null", O_WRONLY)
                                    : open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
-    dup2(out, 2);
+    dup2(errors.empty() ? out : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     execvp(argv[0], argv.data());
     _exit(127);
   }

@@ -15,9 +15,10 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // output: a file for standard output and error, or empty for /dev/null.
+  // output: a file for standard output and error, or empty for /dev/null;
+  // errors, when given, takes standard error apart.
   bool start(const std::vector<std::string>& arguments, const std::string& folder, const std::string& display,
-             const std::string& output);
+             const std::string& output, const std::string& errors = "");
   // The exit status, or -1 if it is still running after the timeout.
   int wait(std::chrono::milliseconds timeout);
 
