@@ -44,14 +44,38 @@ class OnePassScaler {
   const ScaleTap& columnTap(int x) const { return columns[x]; }
 
  private:
-  void drawLine(const std::uint8_t* source, const std::uint32_t colours[256], std::uint32_t* out) const;
+  // A stretch of output columns: count copies of source column a, then its
+  // seams with the next one (none, one or two blended pixels).
+  struct ColumnRun {
+    std::uint16_t a = 0, count = 0, seams = 0;
+  };
+
+  const std::uint32_t* sourceLine(const std::uint8_t* frame, int row, const std::uint32_t colours[256]);
+  const std::uint32_t* wideLine(const std::uint8_t* frame, int row, const std::uint32_t colours[256]);
+  void widen(const std::uint32_t* line, std::uint32_t* out);
 
   PictureRect rect;
   int wholeFactor = 1;
   bool plainColumns = false;  // every column a plain copy of a source pixel
+  int runCount = 0;
   ScaleTap rows[maxSide];
   ScaleTap columns[maxSide];
-  std::uint32_t line[maxSide] = {};
+  ColumnRun runs[maxSide];
+  // The first and second seam after each source column: their weights per
+  // channel (keep, towards the next column) and a source line's blends.
+  bool secondSeams = false;
+  std::uint16_t seamKeep[2][screenWidth * 4] = {};
+  std::uint16_t seamTowards[2][screenWidth * 4] = {};
+  std::uint32_t seamColours[2][screenWidth] = {};
+  // Source rows through the palette, 320 pixels each: the two last converted
+  // (a seam needs its row and the next), and a seam's blend of two of them.
+  // The scale across comes after the blend, which it commutes with.
+  std::uint32_t lines[2][screenWidth] = {};
+  int lineRow[2] = {-1, -1};
+  std::uint32_t seamLine[screenWidth] = {};
+  // Where the columns are not a whole multiple: source rows already widened.
+  std::uint32_t wideLines[2][maxSide] = {};
+  int wideRow[2] = {-1, -1};
 };
 
 }  // namespace velmora

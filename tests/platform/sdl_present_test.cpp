@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -115,6 +117,66 @@ TEST(OnePassScaler, DrawsThroughThePaletteAndBlendsOnlyTheSeams) {
         ASSERT_EQ(plain == colours[0] ? blue : red, (255 * tap.weight) >> 8) << x << "," << y;
       }
     }
+  }
+}
+
+// Whatever the size, the picture is the two steps a GPU would take: nearest to
+// the largest whole multiple, then linear with pixel centres aligned. Worked
+// out here in floating point for every pixel of a noisy frame, it must agree
+// with the scaler's integer pass to within its rounding.
+TEST(OnePassScaler, MatchesNearestThenLinearAtEverySize) {
+  static std::uint8_t frame[screenBytes];
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (std::uint8_t& pixel : frame) pixel = static_cast<std::uint8_t>(next());
+  std::uint32_t colours[256];
+  for (std::uint32_t& colour : colours) colour = next() & 0xFFFFFFu;
+  bool all[screenHeight];
+  std::fill(std::begin(all), std::end(all), true);
+  const std::pair<int, int> sizes[] = {{320, 240},  {400, 300},   {960, 720},   {1000, 700},
+                                       {1366, 768}, {1920, 1080}, {2560, 1440}, {1280, 1024}};
+  auto scaler = std::make_unique<OnePassScaler>();
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const Drawn drawn = drawAt(*scaler, width, height, frame, all, colours);
+    const PictureRect picture = scaler->picture();
+    const int factor = scaler->factor();
+    // Where output sample i of size falls between two source samples.
+    struct Between {
+      int first, second;
+      double weight;
+    };
+    auto between = [factor](int i, int size, int count) {
+      const double whole = static_cast<double>(count) * factor;
+      const double at = std::clamp((i + 0.5) * whole / size - 0.5, 0.0, whole - 1);
+      const int low = static_cast<int>(at);
+      const int high = std::min(low + 1, static_cast<int>(whole) - 1);
+      return Between{low / factor, high / factor, at - low};
+    };
+    int worst = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      const Between down = between(y, picture.height, screenHeight);
+      for (int x = 0; x < picture.width; ++x) {
+        const Between across = between(x, picture.width, screenWidth);
+        const std::uint32_t pixel =
+            drawn.pixels[static_cast<std::size_t>(picture.y + y) * width + picture.x + x];
+        for (int shift = 0; shift < 24; shift += 8) {
+          auto channel = [&](int row, int column) {
+            return static_cast<double>((colours[frame[row * screenWidth + column]] >> shift) & 0xFF);
+          };
+          auto along = [&](int row) {
+            return channel(row, across.first) * (1 - across.weight) +
+                   channel(row, across.second) * across.weight;
+          };
+          const double expected = along(down.first) * (1 - down.weight) + along(down.second) * down.weight;
+          const int error = static_cast<int>(std::lround(std::abs(((pixel >> shift) & 0xFF) - expected)));
+          worst = std::max(worst, error);
+        }
+      }
+    }
+    EXPECT_LE(worst, 3);
+    // The bars around the picture are left alone.
+    EXPECT_EQ(drawn.pixels[0] == 0xDEADBEEFu, picture.x > 0 || picture.y > 0);
   }
 }
 
