@@ -221,45 +221,65 @@ const std::uint32_t* OnePassScaler::wideLine(const std::uint8_t* frame, int row,
   return line;
 }
 
+// Rows go to the window's pixels in streaming stores that skip the cache: the
+// display reads them from another core, so an ordinary store would first
+// fetch each line back from there.
+void streamPixels(std::uint32_t* out, const std::uint32_t* from, int count) {
+#if defined(__SSE2__)
+  for (; count > 0 && (reinterpret_cast<std::uintptr_t>(out) & 15) != 0; --count) *out++ = *from++;
+  for (; count >= 4; count -= 4, out += 4, from += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+#endif
+  std::memcpy(out, from, static_cast<std::size_t>(count) * 4);
+}
+
 // Row by row, in order: each output row is its source row through the
-// palette, or a seam's blend of two, widened; a row like the one above is
-// copied. Rows only ever look at their own source rows, so a frame that
-// changed in a few rows redraws only the output rows that show them.
+// palette, or a seam's blend of two, widened, made in a line that stays in
+// the cache and streamed to every output row that shows it. Rows only ever
+// look at their own source rows, so a frame that changed in a few rows
+// redraws only the output rows that show them.
 void OnePassScaler::draw(const std::uint8_t* frame, const bool* sourceRowChanged,
                          const std::uint32_t colours[256], std::uint8_t* pixels, int pitch, int& first,
                          int& last) {
   first = rect.height;
   last = -1;
   lineRow[0] = lineRow[1] = wideRow[0] = wideRow[1] = -1;
-  const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * 4;
   std::uint8_t* origin = pixels + static_cast<std::ptrdiff_t>(rect.y) * pitch + rect.x * 4;
+  const std::uint32_t* image = nullptr;
   for (int y = 0; y < rect.height; ++y) {
     const ScaleTap& tap = rows[y];
     if (!sourceRowChanged[tap.a] && !sourceRowChanged[tap.b]) continue;
-    auto* out = reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * pitch);
-    // The row above has the same source rows, so it was drawn just now.
-    if (y > first && sameTap(tap, rows[y - 1])) {
-      std::memcpy(out, reinterpret_cast<std::uint8_t*>(out) - pitch, rowBytes);
-    } else if (!plainColumns) {
-      // Blends across first, then down, as the two steps on a GPU would.
-      const std::uint32_t* upper = wideLine(frame, tap.a, colours);
-      if (tap.weight == 0)
-        std::memcpy(out, upper, rowBytes);
-      else
-        blendLine(out, upper, wideLine(frame, tap.b, colours), rect.width, tap.weight);
-    } else if (tap.weight == 0) {
-      widen(sourceLine(frame, tap.a, colours), out);
-    } else if (wholeFactor == 1) {
-      blendLine(out, sourceLine(frame, tap.a, colours), sourceLine(frame, tap.b, colours), screenWidth,
-                tap.weight);
-    } else {
-      const std::uint32_t* upper = sourceLine(frame, tap.a, colours);
-      blendLine(seamLine, upper, sourceLine(frame, tap.b, colours), screenWidth, tap.weight);
-      widen(seamLine, out);
+    // The row above has the same source rows, so its line was made just now.
+    if (y == 0 || last != y - 1 || !sameTap(tap, rows[y - 1])) {
+      if (!plainColumns) {
+        // Blends across first, then down, as the two steps on a GPU would.
+        image = wideLine(frame, tap.a, colours);
+        if (tap.weight != 0) {
+          blendLine(rowLine, image, wideLine(frame, tap.b, colours), rect.width, tap.weight);
+          image = rowLine;
+        }
+      } else if (tap.weight == 0) {
+        image = sourceLine(frame, tap.a, colours);
+        if (wholeFactor > 1) {
+          widen(image, rowLine);
+          image = rowLine;
+        }
+      } else {
+        const std::uint32_t* upper = sourceLine(frame, tap.a, colours);
+        blendLine(seamLine, upper, sourceLine(frame, tap.b, colours), screenWidth, tap.weight);
+        widen(seamLine, rowLine);
+        image = rowLine;
+      }
     }
+    streamPixels(reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * pitch), image,
+                 rect.width);
     first = std::min(first, y);
     last = y;
   }
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed rows are all out before the display is told
+#endif
 }
 
 }  // namespace velmora

@@ -73,6 +73,7 @@ class OnePassScaler {
   std::uint32_t lines[2][screenWidth] = {};
   int lineRow[2] = {-1, -1};
   std::uint32_t seamLine[screenWidth] = {};
+  std::uint32_t rowLine[maxSide] = {};  // the output row being made
   // Where the columns are not a whole multiple: source rows already widened.
   std::uint32_t wideLines[2][maxSide] = {};
   int wideRow[2] = {-1, -1};
