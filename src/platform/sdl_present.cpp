@@ -221,9 +221,12 @@ const std::uint32_t* OnePassScaler::wideLine(const std::uint8_t* frame, int row,
   return line;
 }
 
-// Rows go to the window's pixels in streaming stores that skip the cache: the
-// display reads them from another core, so an ordinary store would first
-// fetch each line back from there.
+// Rows of a large picture go to the window's pixels in streaming stores that
+// skip the cache: the display reads them from another core, so an ordinary
+// store would first fetch each line back from there. A small picture stays
+// in the cache between frames, and ordinary stores are quicker.
+constexpr std::size_t streamedPictureBytes = 1 << 20;
+
 void streamPixels(std::uint32_t* out, const std::uint32_t* from, int count) {
 #if defined(__SSE2__)
   for (; count > 0 && (reinterpret_cast<std::uintptr_t>(out) & 15) != 0; --count) *out++ = *from++;
@@ -236,7 +239,7 @@ void streamPixels(std::uint32_t* out, const std::uint32_t* from, int count) {
 
 // Row by row, in order: each output row is its source row through the
 // palette, or a seam's blend of two, widened, made in a line that stays in
-// the cache and streamed to every output row that shows it. Rows only ever
+// the cache and copied to every output row that shows it. Rows only ever
 // look at their own source rows, so a frame that changed in a few rows
 // redraws only the output rows that show them.
 void OnePassScaler::draw(const std::uint8_t* frame, const bool* sourceRowChanged,
@@ -247,6 +250,8 @@ void OnePassScaler::draw(const std::uint8_t* frame, const bool* sourceRowChanged
   lineRow[0] = lineRow[1] = wideRow[0] = wideRow[1] = -1;
   std::uint8_t* origin = pixels + static_cast<std::ptrdiff_t>(rect.y) * pitch + rect.x * 4;
   const std::uint32_t* image = nullptr;
+  const std::size_t rowBytes = static_cast<std::size_t>(rect.width) * 4;
+  const bool streamed = rowBytes * rect.height >= streamedPictureBytes;
   for (int y = 0; y < rect.height; ++y) {
     const ScaleTap& tap = rows[y];
     if (!sourceRowChanged[tap.a] && !sourceRowChanged[tap.b]) continue;
@@ -272,13 +277,16 @@ void OnePassScaler::draw(const std::uint8_t* frame, const bool* sourceRowChanged
         image = rowLine;
       }
     }
-    streamPixels(reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * pitch), image,
-                 rect.width);
+    auto* out = reinterpret_cast<std::uint32_t*>(origin + static_cast<std::ptrdiff_t>(y) * pitch);
+    if (streamed)
+      streamPixels(out, image, rect.width);
+    else
+      std::memcpy(out, image, rowBytes);
     first = std::min(first, y);
     last = y;
   }
 #if defined(__SSE2__)
-  _mm_sfence();  // the streamed rows are all out before the display is told
+  if (streamed) _mm_sfence();  // the streamed rows are all out before the display is told
 #endif
 }
 
