@@ -108,6 +108,22 @@ void widenByMany(const std::uint32_t* __restrict line, std::uint32_t* __restrict
 #endif
 }
 
+// Rows of a large picture go to the window's pixels in streaming stores that
+// skip the cache: the display reads them from another core, so an ordinary
+// store would first fetch each line back from there. A small picture stays
+// in the cache between frames, and ordinary stores are quicker.
+constexpr std::size_t streamedPictureBytes = 1 << 20;
+
+void streamPixels(std::uint32_t* out, const std::uint32_t* from, int count) {
+#if defined(__SSE2__)
+  for (; count > 0 && (reinterpret_cast<std::uintptr_t>(out) & 15) != 0; --count) *out++ = *from++;
+  for (; count >= 4; count -= 4, out += 4, from += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+#endif
+  std::memcpy(out, from, static_cast<std::size_t>(count) * 4);
+}
+
 bool sameTap(const ScaleTap& left, const ScaleTap& right) {
   return left.a == right.a && left.b == right.b && left.weight == right.weight;
 }
@@ -219,22 +235,6 @@ const std::uint32_t* OnePassScaler::wideLine(const std::uint8_t* frame, int row,
   wideRow[row & 1] = row;
   widen(sourceLine(frame, row, colours), line);
   return line;
-}
-
-// Rows of a large picture go to the window's pixels in streaming stores that
-// skip the cache: the display reads them from another core, so an ordinary
-// store would first fetch each line back from there. A small picture stays
-// in the cache between frames, and ordinary stores are quicker.
-constexpr std::size_t streamedPictureBytes = 1 << 20;
-
-void streamPixels(std::uint32_t* out, const std::uint32_t* from, int count) {
-#if defined(__SSE2__)
-  for (; count > 0 && (reinterpret_cast<std::uintptr_t>(out) & 15) != 0; --count) *out++ = *from++;
-  for (; count >= 4; count -= 4, out += 4, from += 4)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
-#endif
-  std::memcpy(out, from, static_cast<std::size_t>(count) * 4);
 }
 
 // Row by row, in order: each output row is its source row through the
