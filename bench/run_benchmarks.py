@@ -442,6 +442,12 @@ def main():
             floor = per_frame_instructions(build, "copy-" + operation)
             print(f"| {label}: instructions | {work:,.0f} | memcpy {floor:,.0f} | {work / floor:.1f} x | - |")
 
+    for width, height in ((320, 240), (640, 480), (960, 720), (1280, 960), (1440, 1080)):
+        window, floor = times.get(f"BM_OnePass/{width}/{height}"), times.get(f"BM_FloorPass/{width}/{height}")
+        if window and floor:
+            print(f"| one pass alone, a whole frame into {width} x {height} (no display reading it) | "
+                  f"{window / 1000:.1f} us | the floor's pass {floor / 1000:.1f} us | {window / floor:.2f} x | - |")
+
     if not (have("Xvfb") and have("xdotool")):
         print("\nThe window's figures need Xvfb and xdotool.")
         return
