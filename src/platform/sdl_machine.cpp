@@ -401,30 +401,14 @@ bool SdlMachine::renderToSurface() {
     everything = true;
   }
   surfaceFresh = false;
-  // A pulsing colour changes one entry a frame: only the rows that use a
-  // changed entry are drawn again, unless a fade changes most of them.
-  bool recoloured[256] = {};
-  int recolourings = 0;
-  if (everything || std::memcmp(coloursDac, localDac, sizeof coloursDac) != 0) {
-    for (int i = 0; i < 256; ++i) {
-      if (!everything && std::memcmp(coloursDac + i * 3, localDac + i * 3, 3) == 0) continue;
-      recoloured[i] = true;
-      ++recolourings;
+  bool changed[screenHeight], recoloured[256];
+  everything =
+      findRowsToDraw(localFrame, surfaceFrame, localDac, coloursDac, everything, changed, recoloured);
+  for (int i = 0; i < 256; ++i)
+    if (recoloured[i])
       surfaceColours[i] = SDL_MapRGB(surface->format, dacTo8Bit(localDac[i * 3]),
                                      dacTo8Bit(localDac[i * 3 + 1]), dacTo8Bit(localDac[i * 3 + 2]));
-    }
-    std::memcpy(coloursDac, localDac, sizeof coloursDac);
-    everything = everything || recolourings > 16;
-  }
-  bool changed[screenHeight];
-  for (int row = 0; row < screenHeight; ++row) {
-    const std::size_t at = static_cast<std::size_t>(row) * screenWidth;
-    changed[row] = everything || std::memcmp(localFrame + at, surfaceFrame + at, screenWidth) != 0;
-    if (changed[row] || recolourings == 0) continue;
-    bool uses = false;
-    for (int x = 0; x < screenWidth; ++x) uses |= recoloured[localFrame[at + x]];
-    changed[row] = uses;
-  }
+  std::memcpy(coloursDac, localDac, sizeof coloursDac);
   std::memcpy(surfaceFrame, localFrame, screenBytes);
 
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;

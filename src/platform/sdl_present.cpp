@@ -130,6 +130,26 @@ bool sameTap(const ScaleTap& left, const ScaleTap& right) {
 
 }  // namespace
 
+bool findRowsToDraw(const std::uint8_t* frame, const std::uint8_t* drawnFrame, const std::uint8_t dac[768],
+                    const std::uint8_t drawnDac[768], bool everything, bool rows[screenHeight],
+                    bool recoloured[256]) {
+  int recolourings = 0;
+  for (int i = 0; i < 256; ++i) {
+    recoloured[i] = everything || std::memcmp(dac + i * 3, drawnDac + i * 3, 3) != 0;
+    recolourings += recoloured[i];
+  }
+  everything = everything || recolourings > manyRecolourings;
+  for (int row = 0; row < screenHeight; ++row) {
+    const std::uint8_t* line = frame + row * screenWidth;
+    rows[row] = everything || std::memcmp(line, drawnFrame + row * screenWidth, screenWidth) != 0;
+    if (rows[row] || recolourings == 0) continue;
+    bool uses = false;
+    for (int x = 0; x < screenWidth; ++x) uses |= recoloured[line[x]];
+    rows[row] = uses;
+  }
+  return everything;
+}
+
 bool OnePassScaler::layout(int surfaceWidth, int surfaceHeight) {
   if (surfaceWidth <= 0 || surfaceHeight <= 0 || surfaceWidth > maxSide || surfaceHeight > maxSide)
     return false;

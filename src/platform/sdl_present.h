@@ -23,6 +23,17 @@ struct PictureRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// What a frame and its DAC leave to draw again against the frame and DAC
+// drawn last: the source rows whose pixels differ, and the rows that use a
+// palette entry whose colour changed (a pulsing colour changes one entry a
+// frame). Every row, where everything is set or a fade changed more than
+// manyRecolourings entries. recoloured marks the entries that changed, all
+// of them with everything. Returns whether every row is to be drawn.
+constexpr int manyRecolourings = 16;
+bool findRowsToDraw(const std::uint8_t* frame, const std::uint8_t* drawnFrame, const std::uint8_t dac[768],
+                    const std::uint8_t drawnDac[768], bool everything, bool rows[screenHeight],
+                    bool recoloured[256]);
+
 class OnePassScaler {
  public:
   static constexpr int maxSide = 16384;

@@ -213,5 +213,73 @@ TEST(OnePassScaler, RedrawsOnlyTheRowsOfChangedSourceRows) {
   }
 }
 
+// A frame of stripes, colour row % 8, against the same frame drawn before:
+// the rows to draw again are the rows that changed and the rows that use a
+// colour the DAC changed, all of them after a fade or a new layout.
+TEST(RowsToDraw, AreTheChangedRowsAndTheRowsOfChangedColours) {
+  struct Case {
+    const char* what;
+    int pixelRow;               // a row whose pixel 5 changes to colour 200, or -1
+    std::vector<int> recolour;  // entries whose red changes
+    bool everything;
+    std::vector<int> rows;  // expected; empty with all
+    bool all;
+  };
+  std::vector<int> rowsOfColour3, rowsOfColours3And6;
+  for (int row = 0; row < screenHeight; ++row) {
+    if (row % 8 == 3) rowsOfColour3.push_back(row);
+    if (row % 8 == 3 || row % 8 == 6) rowsOfColours3And6.push_back(row);
+  }
+  std::vector<int> fade;
+  for (int entry = 100; entry < 100 + manyRecolourings + 1; ++entry) fade.push_back(entry);
+  const Case cases[] = {
+      {"nothing changed", -1, {}, false, {}, false},
+      {"one row's pixel", 50, {}, false, {50}, false},
+      {"a colour the frame uses", -1, {3}, false, rowsOfColour3, false},
+      {"two colours", -1, {3, 6}, false, rowsOfColours3And6, false},
+      {"a colour nobody uses", -1, {9}, false, {}, false},
+      {"a pixel and a colour",
+       50,
+       {3},
+       false,
+       [&] {
+         std::vector<int> rows = rowsOfColour3;
+         rows.insert(std::lower_bound(rows.begin(), rows.end(), 50), 50);
+         return rows;
+       }(),
+       false},
+      {"a fade", -1, fade, false, {}, true},
+      {"a new layout", -1, {}, true, {}, true},
+  };
+  static std::uint8_t drawn[screenBytes], frame[screenBytes];
+  for (int row = 0; row < screenHeight; ++row)
+    std::fill_n(drawn + row * screenWidth, screenWidth, static_cast<std::uint8_t>(row % 8));
+  std::uint8_t drawnDac[768];
+  for (int i = 0; i < 768; ++i) drawnDac[i] = static_cast<std::uint8_t>(i % 64);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::copy(std::begin(drawn), std::end(drawn), frame);
+    if (c.pixelRow >= 0) frame[c.pixelRow * screenWidth + 5] = 200;
+    std::uint8_t dac[768];
+    std::copy(std::begin(drawnDac), std::end(drawnDac), dac);
+    for (int entry : c.recolour) dac[entry * 3] ^= 0x20;
+    bool rows[screenHeight], recoloured[256];
+    EXPECT_EQ(findRowsToDraw(frame, drawn, dac, drawnDac, c.everything, rows, recoloured), c.all);
+    std::vector<int> found;
+    for (int row = 0; row < screenHeight; ++row)
+      if (rows[row]) found.push_back(row);
+    if (c.all) {
+      EXPECT_EQ(found.size(), static_cast<std::size_t>(screenHeight));
+    } else {
+      EXPECT_EQ(found, c.rows);
+    }
+    for (int entry = 0; entry < 256; ++entry) {
+      const bool changed =
+          c.everything || std::find(c.recolour.begin(), c.recolour.end(), entry) != c.recolour.end();
+      EXPECT_EQ(recoloured[entry], changed) << entry;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora
