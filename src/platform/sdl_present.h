@@ -80,7 +80,8 @@ class OnePassScaler {
   std::uint32_t seamColours[2][screenWidth] = {};
   // Source rows through the palette, 320 pixels each: the two last converted
   // (a seam needs its row and the next), and a seam's blend of two of them.
-  // The scale across comes after the blend, which it commutes with.
+  // At a whole multiple across, the scale across comes after the blend, which
+  // it commutes with; otherwise rows are widened first, then blended.
   std::uint32_t lines[2][screenWidth] = {};
   int lineRow[2] = {-1, -1};
   std::uint32_t seamLine[screenWidth] = {};
