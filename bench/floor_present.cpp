@@ -13,8 +13,11 @@
 #include <cstring>
 #include <thread>
 
+#include "floor_pass.h"
+
 namespace {
-constexpr int frameWidth = 320, frameHeight = 200;
+constexpr int frameWidth = velmora::bench::FloorPass::frameWidth,
+              frameHeight = velmora::bench::FloorPass::frameHeight;
 constexpr auto refresh = std::chrono::nanoseconds(14268170);  // 70.086 Hz
 }  // namespace
 
@@ -35,9 +38,8 @@ int main(int argc, char** argv) {
   static std::uint8_t frame[frameWidth * frameHeight];
   std::uint32_t colours[256];
   for (int i = 0; i < 256; ++i) colours[i] = SDL_MapRGB(surface->format, i, 255 - i, i / 2);
-  static int columnOf[8192], rowOf[8192];
-  for (int x = 0; x < surface->w; ++x) columnOf[x] = x * frameWidth / surface->w;
-  for (int y = 0; y < surface->h; ++y) rowOf[y] = y * frameHeight / surface->h;
+  static velmora::bench::FloorPass pass;
+  if (!pass.layout(surface->w, surface->h)) return 1;
 
   auto next = std::chrono::steady_clock::now();
   for (std::uint32_t tick = 0;; ++tick) {
@@ -46,16 +48,7 @@ int main(int argc, char** argv) {
       if (event.type == SDL_QUIT) return 0;
     for (int i = 0; i < frameWidth * frameHeight; ++i) frame[i] = static_cast<std::uint8_t>(i * 7 + tick);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-      auto* out =
-          reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-      if (y > 0 && rowOf[y] == rowOf[y - 1]) {
-        std::memcpy(out, reinterpret_cast<std::uint8_t*>(out) - surface->pitch, surface->w * 4);
-        continue;
-      }
-      const std::uint8_t* source = frame + rowOf[y] * frameWidth;
-      for (int x = 0; x < surface->w; ++x) out[x] = colours[source[columnOf[x]]];
-    }
+    pass.draw(frame, colours, static_cast<std::uint8_t*>(surface->pixels), surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window);
     next += refresh;

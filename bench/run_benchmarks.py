@@ -2,11 +2,14 @@
 """Every benchmark of Velmora side by side, printed as the table of
 docs/benchmarks.md:
 
-    python3 bench/run_benchmarks.py BUILD_DIR
+    python3 bench/run_benchmarks.py [--repeats N] [--keep-captures DIR] BUILD_DIR
 
 BUILD_DIR is a Release build with the window and the benchmarks. The window's
 figures need Xvfb and xdotool; valgrind gives the instruction counts. Each
-part is skipped with a note when its tools are missing.
+part is skipped with a note when its tools are missing. The window's route is
+played N times (3 unless told) and each figure given as the range of its runs;
+--keep-captures keeps, in DIR, each capture that showed another screen than
+the one measured.
 """
 
 import json
@@ -104,14 +107,26 @@ class Xvfb:
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """CPU time of a process so far, all threads and the first thread alone
+    (the window's main thread), to the nanosecond from the scheduler's own
+    accounts (/proc/PID/stat counts in 10 ms ticks, too coarse for 1%)."""
+    total, main = 0, 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                ns = int(stat.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            continue  # a thread that ended just now
+        total += ns
+        if int(task) == pid:
+            main = ns
+    return total / 1e9, main / 1e9
 
 
-def capture_distance(env, window, expected, picture):
+def capture_distance(env, window, expected, picture, keep=None):
     """How far the picture in a capture of the window is from a headless frame
-    (RMSE, 0 to 1); picture is its size, centred between black bars."""
+    (RMSE, 0 to 1); picture is its size, centred between black bars. keep, a
+    path without its .png, keeps the capture."""
     with tempfile.TemporaryDirectory() as folder:
         shot = os.path.join(folder, "shot.png")
         subprocess.run(["import", "-window", window, "png24:" + shot], env=env, capture_output=True)
@@ -119,15 +134,20 @@ def capture_distance(env, window, expected, picture):
         out = subprocess.run(["compare", "-metric", "RMSE", "(", shot, "-gravity", "center", "-crop", crop, "+repage",
                               "-resize", "320x200!", ")", expected,
                               "null:"], capture_output=True, text=True)
+        if keep and os.path.exists(shot):
+            shutil.copy(shot, keep + ".png")
     found = re.search(r"\(([0-9.e-]+)\)", out.stderr)
     return float(found.group(1)) if found else 1.0
 
 
-def play(binary, data, x, route, moments, extra_env=None, end_ms=None, expected=None, size=None, picture=None):
-    """Runs the window along a route; returns ({moment: value}, {moment: seen})
-    where each moment is (name, from_ms, to_ms), the value the CPU share of one
-    core, and seen whether a capture in the middle of the moment is nearest to
-    the headless frame of that moment among all of expected ({name: png})."""
+def play(binary, data, x, route, moments, extra_env=None, end_ms=None, expected=None, size=None, picture=None,
+         floor=None, shots=None):
+    """Runs the window along a route; returns ({moment: (game, window thread,
+    floor)}, {moment: seen}) where each moment is (name, from_ms, to_ms), the
+    values CPU shares of one core (the floor's None without a floor process
+    running beside it), and seen whether a capture in the middle of the moment
+    is nearest to the headless frame of that moment among all of expected
+    ({name: png}); shots, a folder, keeps the captures that were not."""
     env = Xvfb.env(x.display, extra_env)
     game = subprocess.Popen([binary], cwd=data, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 15
@@ -141,6 +161,10 @@ def play(binary, data, x, route, moments, extra_env=None, end_ms=None, expected=
         time.sleep(0.01)
     shown = time.monotonic()
     if size and window:
+        # To the screen's corner first: a window opened in the middle and made
+        # as large as the screen would reach past its edges, and a capture
+        # holds only what is on the screen.
+        subprocess.run(["xdotool", "windowmove", window, "0", "0"], env=env)
         subprocess.run(["xdotool", "windowsize", window, str(size[0]), str(size[1])], env=env)
     looks = [((start + stop) // 2, "look", name) for name, start, stop in moments] if expected and window else []
     timeline = sorted([(ms, "key", (act, key)) for ms, act, key in route] +
@@ -154,13 +178,20 @@ def play(binary, data, x, route, moments, extra_env=None, end_ms=None, expected=
         if kind == "key":
             subprocess.run(["xdotool", "keydown" if what[0] == "down" else "keyup", what[1]], env=env)
         elif kind == "look":
-            distances = {name: capture_distance(env, window, png, picture) for name, png in expected.items()}
+            distances = {name: capture_distance(env, window, png, picture,
+                                                os.path.join(shots, what) if shots and name == what else None)
+                         for name, png in expected.items()}
             seen[what] = min(distances, key=distances.get) == what
+            if seen[what] and shots:
+                os.unlink(os.path.join(shots, what) + ".png")
         elif kind == "start":
-            started[what] = (time.monotonic(), cpu_seconds(game.pid))
+            started[what] = (time.monotonic(), cpu_seconds(game.pid), cpu_seconds(floor.pid) if floor else None)
         else:
-            wall, cpu = started[what]
-            shares[what] = (cpu_seconds(game.pid) - cpu) / (time.monotonic() - wall)
+            wall, cpu, floor_cpu = started[what]
+            spent = time.monotonic() - wall
+            now = cpu_seconds(game.pid)
+            shares[what] = ((now[0] - cpu[0]) / spent, (now[1] - cpu[1]) / spent,
+                            (cpu_seconds(floor.pid)[0] - floor_cpu[0]) / spent if floor else None)
     if end_ms is not None:
         time.sleep(max(0, shown + end_ms / 1000 - time.monotonic()))
         game.terminate()
@@ -189,21 +220,18 @@ def headless_frames(build, data, route, moments, folder):
     return {name: png for name, png in frames.items() if os.path.exists(png)}
 
 
-def floor_cpu(build, x, size):
-    """CPU of the bare one-pass program showing a changing frame at this size."""
-    env = Xvfb.env(x.display)
-    floor = subprocess.Popen([os.path.join(build, "bench", "velmora-floor"), str(size[0]), str(size[1])], env=env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.5)
-    wall, cpu = time.monotonic(), cpu_seconds(floor.pid)
-    time.sleep(5)
-    share = (cpu_seconds(floor.pid) - cpu) / (time.monotonic() - wall)
-    floor.terminate()
-    floor.wait()
-    return share
+def start_floor(build, x, size):
+    """The bare one-pass program showing a changing frame at this size, in an
+    X server of its own beside the game's."""
+    return subprocess.Popen([os.path.join(build, "bench", "velmora-floor"), str(size[0]), str(size[1])],
+                            env=Xvfb.env(x.display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def window_cpu(build, data):
+def window_cpu(build, data, repeats, shots):
+    """Each size in X servers of its own, all sizes at once, the floor running
+    beside the game all the while: each moment's figures for the game and the
+    floor come from the same seconds, so a busy machine weighs on both alike.
+    Returns [(label, picture, [(shares, seen) for each repeat])]."""
     # Under Xvfb OpenGL is drawn by the CPU, so the window draws its frames in
     # one pass into its own pixels; the last row forces OpenGL to show what
     # that choice saves. The Xvfb screen sets the window's size; 1920 x 1080 is
@@ -219,31 +247,41 @@ def window_cpu(build, data):
     expected = headless_frames(build, data, NO_KEYS, NO_KEYS_SCREENS, folder)
     os.makedirs(os.path.join(folder, "route"))
     expected_route = headless_frames(build, data, ROUTE, ROUTE_SCREENS, os.path.join(folder, "route"))
-    rows = [None] * len(sizes)
+    runs = [[] for _ in sizes]
 
-    def measure(index, screen, label, picture, resize, env):
+    def measure(index, screen, label, picture, resize, env, repeat):
         x = Xvfb(screen)
+        fx = Xvfb(screen) if not env else None
+        floor = start_floor(build, fx, resize or picture) if fx else None
+        keep = None
+        if shots:
+            keep = os.path.join(shots, f"{label.replace(' ', '')}-{repeat}")
+            os.makedirs(keep, exist_ok=True)
         try:
-            note(f"window CPU at {label}: the title (45 s), then the route (56 s)")
+            note(f"window CPU at {label} (run {repeat + 1} of {repeats}): the title (45 s), then the route (56 s)")
             shares, seen = play(binary, data, x, NO_KEYS, NO_KEYS_SCREENS, env, end_ms=45000, expected=expected,
-                                size=resize, picture=picture)
+                                size=resize, picture=picture, floor=floor, shots=keep)
             more, more_seen = play(binary, data, x, ROUTE, ROUTE_SCREENS, env, expected=expected_route, size=resize,
-                                   picture=picture)
+                                   picture=picture, floor=floor, shots=keep)
             shares.update(more)
             seen.update(more_seen)
-            floor = floor_cpu(build, x, picture) if not env else None
         finally:
+            if floor:
+                floor.terminate()
+                floor.wait()
+                fx.close()
             x.close()
-        rows[index] = (label, shares, seen, floor)
+        runs[index].append((shares, seen))
 
     # One X server each, side by side; the machine has cores to spare.
-    threads = [threading.Thread(target=measure, args=(i,) + size) for i, size in enumerate(sizes)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    for repeat in range(repeats):
+        threads = [threading.Thread(target=measure, args=(i,) + size + (repeat,)) for i, size in enumerate(sizes)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
     shutil.rmtree(folder)
-    return [row for row in rows if row is not None]
+    return [(size[1], size[2], runs[i]) for i, size in enumerate(sizes)]
 
 
 def probe_run(build, data):
@@ -287,22 +325,31 @@ def pacing(boundaries):
 
 
 def latency(keys, published, presented):
-    """Key down to the first presented frame in which the view scrolled."""
+    """Key down to the first presented frame in which the view scrolled, for
+    each step key whose step scrolled the view before the next step key. A
+    step can be refused: the townspeople walk at random, and one standing in
+    the cell ahead turns the hero without a step; such a key is counted
+    apart, since the next scroll belongs to the next key."""
     whole = 320 * 200
     totals, games, fronts = [], [], []
-    for at, code, pressed in keys:
-        if not pressed or code not in (203, 205):
-            continue
+    steps = [(at, code) for at, code, pressed in keys if pressed and code in (203, 205)]
+    refused = 0
+    for index, (at, code) in enumerate(steps):
+        until = steps[index + 1][0] if index + 1 < len(steps) else float("inf")
         for serial, ns, changed in presented:
             if ns > at and changed > whole * 0.3:
+                if ns > until:
+                    refused += 1
+                    break
                 totals.append((ns - at) / 1e9 / REFRESH_S)
                 games.append((published[serial] - at) / 1e9 / REFRESH_S)
                 fronts.append((ns - published[serial]) / 1e9 / REFRESH_S)
                 break
     if not totals:
         return None
-    return {"count": len(totals), "total": statistics.median(totals), "total_worst": max(totals),
-            "game": statistics.median(games), "front": statistics.median(fronts), "front_worst": max(fronts)}
+    return {"count": len(totals), "refused": refused, "total": statistics.median(totals),
+            "total_worst": max(totals), "game": statistics.median(games), "front": statistics.median(fronts),
+            "front_worst": max(fronts)}
 
 
 # ---- headless, Google Benchmark, callgrind ------------------------------------
@@ -356,9 +403,20 @@ def per_frame_instructions(build, operation):
 # ---- the table --------------------------------------------------------------
 
 def main():
-    if len(sys.argv) != 2:
+    arguments = sys.argv[1:]
+    repeats, shots = 3, None
+    while len(arguments) > 1 and arguments[0].startswith("--"):
+        option, value = arguments[:2]
+        arguments = arguments[2:]
+        if option == "--repeats" and value.isdigit() and int(value) > 0:
+            repeats = int(value)
+        elif option == "--keep-captures":
+            shots = os.path.abspath(value)
+        else:
+            sys.exit(__doc__)
+    if len(arguments) != 1:
         sys.exit(__doc__)
-    build = os.path.abspath(sys.argv[1])
+    build = os.path.abspath(arguments[0])
     data = os.path.join(build, "data")
     print("| Measure | Figure | Against | Ratio | Goal |")
     print("|---|---|---|---|---|")
@@ -384,20 +442,35 @@ def main():
             floor = per_frame_instructions(build, "copy-" + operation)
             print(f"| {label}: instructions | {work:,.0f} | memcpy {floor:,.0f} | {work / floor:.1f} x | - |")
 
+    for width, height in ((320, 240), (640, 480), (960, 720), (1280, 960), (1440, 1080)):
+        window, floor = times.get(f"BM_OnePass/{width}/{height}"), times.get(f"BM_FloorPass/{width}/{height}")
+        if window and floor:
+            print(f"| one pass alone, a whole frame into {width} x {height} (no display reading it) | "
+                  f"{window / 1000:.1f} us | the floor's pass {floor / 1000:.1f} us | {window / floor:.2f} x | - |")
+
     if not (have("Xvfb") and have("xdotool")):
         print("\nThe window's figures need Xvfb and xdotool.")
         return
-    for label, shares, seen, floor in window_cpu(build, data):
-        if floor is not None:
-            print(f"| CPU at {label}: the floor, a bare one-pass program | {floor * 100:.2f}% of one core | one core "
-                  f"| {floor:.3f} | - |")
+    def span(values, scale=100, digits=1):
+        low, high = min(values) * scale, max(values) * scale
+        return f"{low:.{digits}f}" if f"{low:.{digits}f}" == f"{high:.{digits}f}" else f"{low:.{digits}f}-{high:.{digits}f}"
+
+    for label, picture, runs in window_cpu(build, data, repeats, shots):
         for name, _, _ in NO_KEYS_SCREENS + ROUTE_SCREENS:
-            share = shares.get(name)
-            text = f"{share * 100:.2f}% of one core" if share is not None else "not reached"
-            if name in seen and not seen[name]:
-                text += " (the capture showed another screen)"
-            against = f"{share / floor:.2f} x the floor" if floor and share is not None else "-"
-            print(f"| CPU at {label}: {name} | {text} | {against} | {share or 0:.3f} | <= 1.25 x the floor |")
+            got = [shares[name] for shares, _ in runs if name in shares]
+            if not got:
+                print(f"| CPU at {label}: {name} | not reached | - | - | - |")
+                continue
+            missed = sum(1 for _, seen in runs if name in seen and not seen[name])
+            text = f"{span([g for g, _, _ in got])}% (window thread {span([w for _, w, _ in got])}%)"
+            if missed:
+                text += f" ({missed} of {len(runs)} captures showed another screen)"
+            if got[0][2] is None:
+                print(f"| CPU at {label}: {name} | {text} | - | - | - |")
+                continue
+            ratios = [g / f for g, _, f in got if f]
+            print(f"| CPU at {label}: {name} | {text} | floor {span([f for _, _, f in got])}% | "
+                  f"{span(ratios, 1, 2)} x | <= 1.25 x the floor |")
 
     if os.path.exists(os.path.join(build, "bench", "velmora-probe")):
         boundaries, keys, published, presented = probe_run(build, data)
@@ -410,7 +483,8 @@ def main():
               f"70.0863 Hz | {p['rate'] / (1 / REFRESH_S):.6f} | no drift |")
         lat = latency(keys, published, presented)
         if lat:
-            print(f"| input latency, key to the first step shown ({lat['count']} steps), median / worst | "
+            print(f"| input latency, key to the first step shown ({lat['count']} steps; {lat['refused']} refused, "
+                  f"someone in the way), median / worst | "
                   f"{lat['total']:.2f} / {lat['total_worst']:.2f} refreshes | game loop to its frame "
                   f"{lat['game']:.2f} | front end adds {lat['front']:.2f} (worst {lat['front_worst']:.2f}) "
                   f"| front end <= 1 refresh |")

@@ -642,18 +642,14 @@ bool SdlMachine::renderToSurface() {
     everything = true;
   }
   surfaceFresh = false;
-  if (everything || std::memcmp(coloursDac, localDac, sizeof coloursDac) != 0) {
-    std::memcpy(coloursDac, localDac, sizeof coloursDac);
-    for (int i = 0; i < 256; ++i)
+  bool changed[screenHeight], recoloured[256];
+  everything =
+      findRowsToDraw(localFrame, surfaceFrame, localDac, coloursDac, everything, changed, recoloured);
+  for (int i = 0; i < 256; ++i)
+    if (recoloured[i])
       surfaceColours[i] = SDL_MapRGB(surface->format, dacTo8Bit(localDac[i * 3]),
                                      dacTo8Bit(localDac[i * 3 + 1]), dacTo8Bit(localDac[i * 3 + 2]));
-    everything = true;
-  }
-  bool changed[screenHeight];
-  for (int row = 0; row < screenHeight; ++row) {
-    const std::size_t at = static_cast<std::size_t>(row) * screenWidth;
-    changed[row] = everything || std::memcmp(localFrame + at, surfaceFrame + at, screenWidth) != 0;
-  }
+  std::memcpy(coloursDac, localDac, sizeof coloursDac);
   std::memcpy(surfaceFrame, localFrame, screenBytes);
 
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
@@ -663,9 +659,25 @@ bool SdlMachine::renderToSurface() {
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (everything) return SDL_UpdateWindowSurface(window) == 0;
   if (last < first) return true;
+  // The stretches of rows drawn, each copied on its own (a title's band and
+  // its line of text are far apart), or all in one where there are many.
   const PictureRect& picture = scaler.picture();
-  const SDL_Rect rows{picture.x, picture.y + first, picture.width, last - first + 1};
-  return SDL_UpdateWindowSurfaceRects(window, &rows, 1) == 0;
+  SDL_Rect stretches[8];
+  int count = 0;
+  for (int y = first; y <= last; ++y) {
+    const ScaleTap& tap = scaler.rowTap(y);
+    if (!changed[tap.a] && !changed[tap.b]) continue;
+    if (count > 0 && stretches[count - 1].y + stretches[count - 1].h == picture.y + y) {
+      ++stretches[count - 1].h;
+    } else if (count < 8) {
+      stretches[count++] = {picture.x, picture.y + y, picture.width, 1};
+    } else {
+      count = 1;
+      stretches[0] = {picture.x, picture.y + first, picture.width, last - first + 1};
+      break;
+    }
+  }
+  return SDL_UpdateWindowSurfaceRects(window, stretches, count) == 0;
 }
 
 // Nearest-neighbour to the largest whole multiple that fits, then linear to

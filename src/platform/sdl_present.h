@@ -23,6 +23,17 @@ struct PictureRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// What a frame and its DAC leave to draw again against the frame and DAC
+// drawn last: the source rows whose pixels differ, and the rows that use a
+// palette entry whose colour changed (a pulsing colour changes one entry a
+// frame). Every row, where everything is set or a fade changed more than
+// manyRecolourings entries. recoloured marks the entries that changed, all
+// of them with everything. Returns whether every row is to be drawn.
+constexpr int manyRecolourings = 16;
+bool findRowsToDraw(const std::uint8_t* frame, const std::uint8_t* drawnFrame, const std::uint8_t dac[768],
+                    const std::uint8_t drawnDac[768], bool everything, bool rows[screenHeight],
+                    bool recoloured[256]);
+
 class OnePassScaler {
  public:
   static constexpr int maxSide = 16384;
@@ -44,14 +55,40 @@ class OnePassScaler {
   const ScaleTap& columnTap(int x) const { return columns[x]; }
 
  private:
-  void drawLine(const std::uint8_t* source, const std::uint32_t colours[256], std::uint32_t* out) const;
+  // A stretch of output columns: count copies of source column a, then its
+  // seams with the next one (none, one or two blended pixels).
+  struct ColumnRun {
+    std::uint16_t a = 0, count = 0, seams = 0;
+  };
+
+  const std::uint32_t* sourceLine(const std::uint8_t* frame, int row, const std::uint32_t colours[256]);
+  const std::uint32_t* wideLine(const std::uint8_t* frame, int row, const std::uint32_t colours[256]);
+  void widen(const std::uint32_t* line, std::uint32_t* out);
 
   PictureRect rect;
   int wholeFactor = 1;
   bool plainColumns = false;  // every column a plain copy of a source pixel
+  int runCount = 0;
   ScaleTap rows[maxSide];
   ScaleTap columns[maxSide];
-  std::uint32_t line[maxSide] = {};
+  ColumnRun runs[maxSide];
+  // The first and second seam after each source column: their weights per
+  // channel (keep, towards the next column) and a source line's blends.
+  bool secondSeams = false;
+  std::uint16_t seamKeep[2][screenWidth * 4] = {};
+  std::uint16_t seamTowards[2][screenWidth * 4] = {};
+  std::uint32_t seamColours[2][screenWidth] = {};
+  // Source rows through the palette, 320 pixels each: the two last converted
+  // (a seam needs its row and the next), and a seam's blend of two of them.
+  // At a whole multiple across, the scale across comes after the blend, which
+  // it commutes with; otherwise rows are widened first, then blended.
+  std::uint32_t lines[2][screenWidth] = {};
+  int lineRow[2] = {-1, -1};
+  std::uint32_t seamLine[screenWidth] = {};
+  std::uint32_t rowLine[maxSide] = {};  // the output row being made
+  // Where the columns are not a whole multiple: source rows already widened.
+  std::uint32_t wideLines[2][maxSide] = {};
+  int wideRow[2] = {-1, -1};
 };
 
 }  // namespace velmora

@@ -74,8 +74,14 @@ void drawUpperLayer() {
 }
 
 void copyView(int dx, int dy) {
-  for (int y = 4; y <= 195; ++y)
-    std::memcpy(VSCREEN + y * vscreenWidth, VSCREEN2 + (y + 12 + dy) * vscreen2Width + 16 + dx, screenWidth);
+  for (int y = 4; y <= 195; ++y) {
+    std::uint8_t* to = VSCREEN + y * vscreenWidth;
+    const std::uint8_t* from = VSCREEN2 + (y + 12 + dy) * vscreen2Width + 16 + dx;
+    // In pieces the compiler copies with plain vector moves: a whole row of
+    // known length becomes a string move, which costs more to start than
+    // the row takes to copy.
+    for (int x = 0; x < screenWidth; x += 64) std::memcpy(to + x, from + x, 64);
+  }
 }
 
 void drawMapFrame(bool animate, int dx, int dy) {

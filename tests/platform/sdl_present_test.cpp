@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -118,6 +120,66 @@ TEST(OnePassScaler, DrawsThroughThePaletteAndBlendsOnlyTheSeams) {
   }
 }
 
+// Whatever the size, the picture is the two steps a GPU would take: nearest to
+// the largest whole multiple, then linear with pixel centres aligned. Worked
+// out here in floating point for every pixel of a noisy frame, it must agree
+// with the scaler's integer pass to within its rounding.
+TEST(OnePassScaler, MatchesNearestThenLinearAtEverySize) {
+  static std::uint8_t frame[screenBytes];
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (std::uint8_t& pixel : frame) pixel = static_cast<std::uint8_t>(next());
+  std::uint32_t colours[256];
+  for (std::uint32_t& colour : colours) colour = next() & 0xFFFFFFu;
+  bool all[screenHeight];
+  std::fill(std::begin(all), std::end(all), true);
+  const std::pair<int, int> sizes[] = {{320, 240},  {400, 300},   {960, 720},   {1000, 700},
+                                       {1366, 768}, {1920, 1080}, {2560, 1440}, {1280, 1024}};
+  auto scaler = std::make_unique<OnePassScaler>();
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const Drawn drawn = drawAt(*scaler, width, height, frame, all, colours);
+    const PictureRect picture = scaler->picture();
+    const int factor = scaler->factor();
+    // Where output sample i of size falls between two source samples.
+    struct Between {
+      int first, second;
+      double weight;
+    };
+    auto between = [factor](int i, int size, int count) {
+      const double whole = static_cast<double>(count) * factor;
+      const double at = std::clamp((i + 0.5) * whole / size - 0.5, 0.0, whole - 1);
+      const int low = static_cast<int>(at);
+      const int high = std::min(low + 1, static_cast<int>(whole) - 1);
+      return Between{low / factor, high / factor, at - low};
+    };
+    int worst = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      const Between down = between(y, picture.height, screenHeight);
+      for (int x = 0; x < picture.width; ++x) {
+        const Between across = between(x, picture.width, screenWidth);
+        const std::uint32_t pixel =
+            drawn.pixels[static_cast<std::size_t>(picture.y + y) * width + picture.x + x];
+        for (int shift = 0; shift < 24; shift += 8) {
+          auto channel = [&](int row, int column) {
+            return static_cast<double>((colours[frame[row * screenWidth + column]] >> shift) & 0xFF);
+          };
+          auto along = [&](int row) {
+            return channel(row, across.first) * (1 - across.weight) +
+                   channel(row, across.second) * across.weight;
+          };
+          const double expected = along(down.first) * (1 - down.weight) + along(down.second) * down.weight;
+          const int error = static_cast<int>(std::lround(std::abs(((pixel >> shift) & 0xFF) - expected)));
+          worst = std::max(worst, error);
+        }
+      }
+    }
+    EXPECT_LE(worst, 3);
+    // The bars around the picture are left alone.
+    EXPECT_EQ(drawn.pixels[0] == 0xDEADBEEFu, picture.x > 0 || picture.y > 0);
+  }
+}
+
 // The surface keeps the last picture; a frame that changed in one source row
 // redraws the rows that show it, seams included, and ends as a whole redraw.
 TEST(OnePassScaler, RedrawsOnlyTheRowsOfChangedSourceRows) {
@@ -147,6 +209,74 @@ TEST(OnePassScaler, RedrawsOnlyTheRowsOfChangedSourceRows) {
       if (!touched) {
         EXPECT_TRUE(std::equal(row, row + picture.width, now)) << y;
       }
+    }
+  }
+}
+
+// A frame of stripes, colour row % 8, against the same frame drawn before:
+// the rows to draw again are the rows that changed and the rows that use a
+// colour the DAC changed, all of them after a fade or a new layout.
+TEST(RowsToDraw, AreTheChangedRowsAndTheRowsOfChangedColours) {
+  struct Case {
+    const char* what;
+    int pixelRow;               // a row whose pixel 5 changes to colour 200, or -1
+    std::vector<int> recolour;  // entries whose red changes
+    bool everything;
+    std::vector<int> rows;  // expected; empty with all
+    bool all;
+  };
+  std::vector<int> rowsOfColour3, rowsOfColours3And6;
+  for (int row = 0; row < screenHeight; ++row) {
+    if (row % 8 == 3) rowsOfColour3.push_back(row);
+    if (row % 8 == 3 || row % 8 == 6) rowsOfColours3And6.push_back(row);
+  }
+  std::vector<int> fade;
+  for (int entry = 100; entry < 100 + manyRecolourings + 1; ++entry) fade.push_back(entry);
+  const Case cases[] = {
+      {"nothing changed", -1, {}, false, {}, false},
+      {"one row's pixel", 50, {}, false, {50}, false},
+      {"a colour the frame uses", -1, {3}, false, rowsOfColour3, false},
+      {"two colours", -1, {3, 6}, false, rowsOfColours3And6, false},
+      {"a colour nobody uses", -1, {9}, false, {}, false},
+      {"a pixel and a colour",
+       50,
+       {3},
+       false,
+       [&] {
+         std::vector<int> rows = rowsOfColour3;
+         rows.insert(std::lower_bound(rows.begin(), rows.end(), 50), 50);
+         return rows;
+       }(),
+       false},
+      {"a fade", -1, fade, false, {}, true},
+      {"a new layout", -1, {}, true, {}, true},
+  };
+  static std::uint8_t drawn[screenBytes], frame[screenBytes];
+  for (int row = 0; row < screenHeight; ++row)
+    std::fill_n(drawn + row * screenWidth, screenWidth, static_cast<std::uint8_t>(row % 8));
+  std::uint8_t drawnDac[768];
+  for (int i = 0; i < 768; ++i) drawnDac[i] = static_cast<std::uint8_t>(i % 64);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::copy(std::begin(drawn), std::end(drawn), frame);
+    if (c.pixelRow >= 0) frame[c.pixelRow * screenWidth + 5] = 200;
+    std::uint8_t dac[768];
+    std::copy(std::begin(drawnDac), std::end(drawnDac), dac);
+    for (int entry : c.recolour) dac[entry * 3] ^= 0x20;
+    bool rows[screenHeight], recoloured[256];
+    EXPECT_EQ(findRowsToDraw(frame, drawn, dac, drawnDac, c.everything, rows, recoloured), c.all);
+    std::vector<int> found;
+    for (int row = 0; row < screenHeight; ++row)
+      if (rows[row]) found.push_back(row);
+    if (c.all) {
+      EXPECT_EQ(found.size(), static_cast<std::size_t>(screenHeight));
+    } else {
+      EXPECT_EQ(found, c.rows);
+    }
+    for (int entry = 0; entry < 256; ++entry) {
+      const bool changed =
+          c.everything || std::find(c.recolour.begin(), c.recolour.end(), entry) != c.recolour.end();
+      EXPECT_EQ(recoloured[entry], changed) << entry;
     }
   }
 }
