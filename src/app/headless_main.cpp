@@ -192,13 +192,9 @@ int main(int argc, char** argv) {
     startCell = scriptCell;
     cellGiven = true;
   }
-  if (!startMap.empty()) {
-    velmora::StartAt start;
-    std::string fault;
-    if (!velmora::resolveStartAt(startMap, cellGiven ? &startCell : nullptr, start, fault))
-      return refuse(fault);
-    velmora::setStartAt(start);
-  }
+  std::string fault;
+  if (!startMap.empty() && !velmora::startRunAt(startMap, cellGiven ? &startCell : nullptr, fault))
+    return refuse(fault);
 
   velmora::HeadlessMachine machine(std::move(options));
   std::string error;

@@ -131,6 +131,13 @@ void setStartAt(const StartAt& start) {
   chosenSet = true;
 }
 
+bool startRunAt(const std::string& map, const std::string* cell, std::string& fault) {
+  StartAt start;
+  if (!resolveStartAt(map, cell, start, fault)) return false;
+  setStartAt(start);
+  return true;
+}
+
 const StartAt* startAt() { return chosenSet ? &chosen : nullptr; }
 
 }  // namespace velmora

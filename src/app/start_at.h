@@ -25,6 +25,8 @@ bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& st
 
 // The run starts there instead of at the title; set before the program runs.
 void setStartAt(const StartAt& start);
+// resolveStartAt, then setStartAt: the options' way in.
+bool startRunAt(const std::string& map, const std::string* cell, std::string& fault);
 const StartAt* startAt();
 
 }  // namespace velmora

@@ -38,10 +38,7 @@ const char usage[] =
 // A resumed session's start line, checked as --map and --at are.
 bool startAtMap(const std::string& map, int column, int row, std::string& fault) {
   const std::string cell = std::to_string(column) + "," + std::to_string(row);
-  velmora::StartAt start;
-  if (!velmora::resolveStartAt(map, &cell, start, fault)) return false;
-  velmora::setStartAt(start);
-  return true;
+  return velmora::startRunAt(map, &cell, fault);
 }
 
 int refuse(const std::string& message) {
@@ -97,13 +94,11 @@ int main(int argc, char** argv) {
   if (session.resume && !startMap.empty())
     return refuse("--map: a resumed session goes on where it was, not at another map");
   session.startAtMap = startAtMap;
+  std::string fault;
   if (!startMap.empty()) {
-    velmora::StartAt start;
-    std::string fault;
-    if (!velmora::resolveStartAt(startMap, cellGiven ? &startCell : nullptr, start, fault))
-      return refuse(fault);
-    velmora::setStartAt(start);
+    if (!velmora::startRunAt(startMap, cellGiven ? &startCell : nullptr, fault)) return refuse(fault);
     // A replay of this session starts where it did.
+    const velmora::StartAt& start = *velmora::startAt();
     session.headerLines += "start " + std::string(start.map) + " " + std::to_string(start.column) + "," +
                            std::to_string(start.row) + "\n";
   }
