@@ -1,6 +1,7 @@
-// The page around the game: the canvas, the text console, the keyboard and
-// the frame shown at each animation frame. The game's own clock runs inside
-// velmora.wasm; requestAnimationFrame only shows the newest frame it made.
+// The page around the game: the canvas, the text console, the keyboard, the
+// touch controls, game controllers, and the frame shown at each animation
+// frame. The game's own clock runs inside velmora.wasm; requestAnimationFrame
+// only shows the newest frame it made, and only when its picture changed.
 'use strict';
 
 // event.code to the game's key codes: set-1 make codes, +128 for the keys
@@ -29,13 +30,27 @@ const velmoraKeyCodes = (() => {
   return codes;
 })();
 
+// Game controllers as the window maps them, by the standard mapping's
+// button numbers: the d-pad is the arrows, A Space, B Esc, X and the
+// shoulders Left Shift, Back Tab, Start Enter.
+const velmoraPadButtons = [
+  [12, 'ArrowUp'], [13, 'ArrowDown'], [14, 'ArrowLeft'], [15, 'ArrowRight'],
+  [0, 'Space'], [1, 'Escape'], [2, 'ShiftLeft'], [4, 'ShiftLeft'], [5, 'ShiftLeft'], [8, 'Tab'], [9, 'Enter'],
+];
+// The keys the touch controls and the controllers can hold.
+const velmoraHeldKeys = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Space', 'Escape', 'Enter', 'Tab', 'ShiftLeft'];
+
 var Module = (() => {
   const body = document.body;
   const canvas = document.getElementById('screen');
   const consoleText = document.getElementById('console');
   const status = document.getElementById('status');
+  const help = document.getElementById('help');
+  const dpad = document.getElementById('dpad');
+  const buttons = document.getElementById('buttons');
   const context = canvas.getContext('2d', { alpha: false });
-  let frame = null;  // an ImageData over the game's pixel buffer
+  let frame = null;  // an ImageData over the game's pixels at the current factor
+  let factor = 0;
   let running = false;
 
   // What the tests and the figures read; the game never looks at it.
@@ -45,17 +60,86 @@ var Module = (() => {
     exitStatus: null,
     keyState: code => Module._velmora_key_state(code),
     refreshesWaited: () => Module._velmora_refreshes_waited(),
+    framesPresented: () => Module._velmora_frames_presented(),
+    framesDrawn: () => Module._velmora_frames_drawn(),
     heroCell: () => [Module._velmora_hero_column(), Module._velmora_hero_row()],
+    factor: () => factor,
+    // The frame as the game shows it, 320 x 200 RGBA, read from the canvas.
+    frameRgba() {
+      const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const out = new Uint8Array(320 * 200 * 4);
+      for (let y = 0; y < 200; ++y)
+        for (let x = 0; x < 320; ++x) {
+          const from = ((y * factor) * canvas.width + x * factor) * 4;
+          out.set(data.subarray(from, from + 4), (y * 320 + x) * 4);
+        }
+      return out;
+    },
   };
   window.velmoraPage = page;
 
+  // The picture: the largest 4:3 box of whole device pixels that the room
+  // allows; the canvas holds the whole multiple below it. On a touch screen
+  // the controls take the rest: below the picture when the screen stands,
+  // either side of it when it lies.
+  function place(element, x, y, w, h) {
+    Object.assign(element.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+  }
+
+  function placeDpad(x, y, w, h) {
+    const side = Math.max(96, Math.min(w - 16, h - 16, 190));
+    place(dpad, x + (w - side) / 2, y + (h - side) / 2, side, side);
+  }
+
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    let room;
+    if (body.dataset.touch === undefined) {
+      const helpHeight = 20;
+      room = { x: 0, y: 0, w: vw, h: Math.max(1, vh - helpHeight) };
+      place(help, 0, vh - helpHeight, vw, helpHeight);
+      help.style.width = '';
+    } else if (vh >= vw) {
+      const h = Math.max(1, Math.min(vw * 3 / 4, vh - 230));
+      room = { x: 0, y: 0, w: vw, h };
+      const below = vh - h, half = vw / 2;
+      placeDpad(0, h, half, below);
+      place(buttons, half, h, vw - half, below);
+    } else {
+      const side = Math.max(150, (vw - vh * 4 / 3) / 2);
+      room = { x: side, y: 0, w: Math.max(1, vw - 2 * side), h: vh };
+      placeDpad(0, 0, side, vh);
+      place(buttons, vw - side, 0, side, vh);
+    }
+    let width = Math.floor(room.w * dpr), height = Math.floor(room.h * dpr);
+    if (width * 3 > height * 4) width = Math.floor(height * 4 / 3);
+    else height = Math.floor(width * 3 / 4);
+    const left = Math.round(room.x * dpr + (Math.floor(room.w * dpr) - width) / 2);
+    const top = Math.round(room.y * dpr + (Math.floor(room.h * dpr) - height) / 2);
+    place(canvas, left / dpr, top / dpr, width / dpr, height / dpr);
+    const wanted = Math.max(1, Math.min(Math.floor(width / 320), Math.floor(height / 200), maxFactor()));
+    if (wanted !== factor && running) setFactor(wanted);
+    pendingFactor = wanted;
+  }
+  let pendingFactor = 1;
+  const maxFactor = () => (running ? Module._velmora_max_factor() : 8);
+
+  function setFactor(wanted) {
+    factor = wanted;
+    Module._velmora_set_factor(factor);
+    canvas.width = 320 * factor;
+    canvas.height = 200 * factor;
+    const bytes = canvas.width * canvas.height * 4;
+    frame = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, Module._velmora_frame_pixels(), bytes),
+                          canvas.width, canvas.height);
+  }
+
   function show() {
+    pollGamepads();
     if (running && Module._velmora_render_frame()) {
-      if (frame === null) {
-        const pixels = Module._velmora_frame_pixels();
-        frame = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
-      }
-      context.putImageData(frame, 0, 0);
+      const first = Module._velmora_first_drawn_row(), last = Module._velmora_last_drawn_row();
+      context.putImageData(frame, 0, 0, 0, first * factor, canvas.width, (last - first + 1) * factor);
       if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
     }
     requestAnimationFrame(show);
@@ -80,30 +164,140 @@ var Module = (() => {
     Module._velmora_key(code, event.type === 'keydown' ? 1 : 0);
   }
 
+  // Touch and controllers hold keys as sources of their own (0 the touch
+  // controls, 1 to 3 the controllers): a key is let go when its last holder lets go.
+  function hold(name, source, held) {
+    if (running) Module._velmora_hold_key(velmoraKeyCodes[name], source, held ? 1 : 0);
+  }
+
+  // Each finger holds at most one key: the button it went down on, or the
+  // d-pad's arm it is over now, so a finger sliding round the pad turns.
+  const fingers = new Map();  // pointerId -> key name or null
+  function dpadArrow(event) {
+    const box = dpad.getBoundingClientRect();
+    const dx = event.clientX - (box.left + box.width / 2), dy = event.clientY - (box.top + box.height / 2);
+    if (Math.hypot(dx, dy) < box.width * 0.12) return null;
+    if (Math.abs(dx) > Math.abs(dy)) return dx < 0 ? 'ArrowLeft' : 'ArrowRight';
+    return dy < 0 ? 'ArrowUp' : 'ArrowDown';
+  }
+  const armKeys = { up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight' };
+  function touchChanged() {
+    const held = new Set(fingers.values());
+    for (const name of velmoraHeldKeys) hold(name, 0, held.has(name));
+    for (const arm of dpad.children) arm.classList.toggle('held', held.has(armKeys[arm.dataset.arrow]));
+    for (const button of buttons.children) button.classList.toggle('held', held.has(button.dataset.key));
+  }
+  function fingerDown(event, name) {
+    event.preventDefault();
+    if (event.currentTarget.setPointerCapture) {
+      try { event.currentTarget.setPointerCapture(event.pointerId); } catch {}
+    }
+    fingers.set(event.pointerId, name);
+    touchChanged();
+  }
+  function fingerUp(event) {
+    if (!fingers.has(event.pointerId)) return;
+    fingers.delete(event.pointerId);
+    touchChanged();
+  }
+  dpad.addEventListener('pointerdown', event => fingerDown(event, dpadArrow(event)));
+  dpad.addEventListener('pointermove', event => {
+    if (!fingers.has(event.pointerId)) return;
+    const name = dpadArrow(event);
+    if (fingers.get(event.pointerId) === name) return;
+    fingers.set(event.pointerId, name);
+    touchChanged();
+  });
+  for (const button of buttons.children)
+    button.addEventListener('pointerdown', event => fingerDown(event, button.dataset.key));
+  for (const element of [dpad, ...buttons.children])
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, fingerUp);
+  for (const element of [dpad, buttons]) element.addEventListener('contextmenu', event => event.preventDefault());
+
+  // The controls show on a touch screen, and wherever a touch is first seen.
+  function touchSeen() {
+    if (body.dataset.touch !== undefined) return;
+    body.dataset.touch = '';
+    layout();
+  }
+  if (matchMedia('(pointer: coarse)').matches || matchMedia('(hover: none)').matches) body.dataset.touch = '';
+  window.addEventListener('touchstart', touchSeen, { passive: true, capture: true });
+  window.addEventListener('pointerdown', event => { if (event.pointerType === 'touch') touchSeen(); }, true);
+
+  // Controllers are read at every animation frame; the stick presses an
+  // arrow half-way out and lets go only back inside a third, as in the window.
+  const pads = [];  // per slot: the stick's four arrows, or undefined
+  let padsSeen = false;
+  window.addEventListener('gamepadconnected', () => { padsSeen = true; });
+  function pollGamepads() {
+    if (!padsSeen || !running || !navigator.getGamepads) return;
+    const connected = navigator.getGamepads();
+    for (let slot = 0; slot < 3; ++slot) {
+      const pad = connected[slot];
+      if (!pad || !pad.connected) {
+        if (pads[slot]) Module._velmora_release_source(slot + 1);
+        pads[slot] = undefined;
+        continue;
+      }
+      const stick = pads[slot] || (pads[slot] = [false, false, false, false]);
+      const x = pad.axes[0] || 0, y = pad.axes[1] || 0;
+      [-x, x, -y, y].forEach((out, i) => { stick[i] = stick[i] ? out > 1 / 3 : out >= 0.5; });
+      const held = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'].filter((_, i) => stick[i]));
+      for (const [index, name] of velmoraPadButtons) if (pad.buttons[index]?.pressed) held.add(name);
+      for (const name of velmoraHeldKeys) hold(name, slot + 1, held.has(name));
+    }
+  }
+
   // A key let go while the page had no focus sends no keyup here.
   function releaseAll() {
-    if (running) Module._velmora_release_all_keys();
+    if (!running) return;
+    Module._velmora_release_all_keys();
+    fingers.clear();
+    touchChanged();
+    pads.length = 0;
   }
 
   window.addEventListener('keydown', onKey);
   window.addEventListener('keyup', onKey);
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => { if (document.hidden) releaseAll(); });
+  window.addEventListener('resize', layout);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+  // A new device pixel ratio (zoom, another monitor) changes the factor.
+  (function watchRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
+      layout();
+      watchRatio();
+    }, { once: true });
+  })();
+  layout();
+
+  // After the first visit the page and its data come from the service
+  // worker's cache, so the game plays offline.
+  if ('serviceWorker' in navigator && window.isSecureContext)
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch(error => console.warn(`no offline copy: ${error}`));
+    });
 
   return {
     onRuntimeInitialized() {
       running = true;
+      setFactor(pendingFactor);
       canvas.focus();
       requestAnimationFrame(show);
     },
     showMode(mode13h) {
       body.dataset.mode = mode13h ? '13h' : 'text';
-      if (mode13h) canvas.focus();
+      if (mode13h) {
+        layout();
+        canvas.focus();
+      }
     },
     consoleWrite(text) {
       consoleText.textContent += text;
     },
     gameEnded(exitStatus) {
+      releaseAll();
       running = false;
       page.ended = true;
       page.exitStatus = exitStatus;

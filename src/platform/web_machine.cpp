@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/dac_to_rgb.h"
@@ -115,6 +117,20 @@ void WebMachine::keyEvent(std::uint8_t code, bool pressed) {
   }
 }
 
+void WebMachine::holdKey(std::uint8_t code, int source, bool held) {
+  if (source < 0 || source > gamepadSources) return;
+  keys.hold(
+      code,
+      source == 0 ? touchSource : static_cast<KeySource>(static_cast<int>(KeySource::pad0) + source - 1),
+      held);
+}
+
+void WebMachine::releaseSource(int source) {
+  if (source < 0 || source > gamepadSources) return;
+  keys.releaseSource(source == 0 ? touchSource
+                                 : static_cast<KeySource>(static_cast<int>(KeySource::pad0) + source - 1));
+}
+
 void WebMachine::pausePressed() {
   // Pause sends its whole make-and-break sequence on the press.
   if (!keyboardInstalled()) return;
@@ -123,15 +139,43 @@ void WebMachine::pausePressed() {
 
 void WebMachine::releaseAllKeys() { keys.releaseAll(); }
 
+void WebMachine::setFactor(int newFactor) {
+  scale = std::clamp(newFactor, 1, maxFactor);
+  redrawAll = true;
+}
+
 bool WebMachine::renderFrame() {
-  if (mode != DisplayMode::mode13h || shownChanges == displayChanges) return false;
+  drawnFirst = 0;
+  drawnLast = -1;
+  if (mode != DisplayMode::mode13h) return false;
+  if (shownChanges == displayChanges && !redrawAll) return false;
   shownChanges = displayChanges;
+  // Most presents of a standing screen hand over the picture already shown.
+  const bool allRows = redrawAll || std::memcmp(shownDac, dacEntries, sizeof shownDac) != 0;
+  redrawAll = false;
+  if (!allRows && std::memcmp(shownVideo, videoMemory, screenBytes) == 0) return false;
+  if (allRows) std::memcpy(shownDac, dacEntries, sizeof shownDac);
   std::uint32_t colours[256];
   for (int i = 0; i < 256; ++i)
-    colours[i] = 0xFF000000u | (std::uint32_t{dacTo8Bit(dacEntries[i * 3 + 2] & 63)} << 16) |
-                 (std::uint32_t{dacTo8Bit(dacEntries[i * 3 + 1] & 63)} << 8) |
-                 dacTo8Bit(dacEntries[i * 3] & 63);
-  for (std::size_t i = 0; i < screenBytes; ++i) pixels[i] = colours[videoMemory[i]];
+    colours[i] = 0xFF000000u | (std::uint32_t{dacTo8Bit(shownDac[i * 3 + 2] & 63)} << 16) |
+                 (std::uint32_t{dacTo8Bit(shownDac[i * 3 + 1] & 63)} << 8) | dacTo8Bit(shownDac[i * 3] & 63);
+  const int width = screenWidth * scale;
+  for (int row = 0; row < screenHeight; ++row) {
+    const std::uint8_t* source = videoMemory + row * screenWidth;
+    std::uint8_t* shown = shownVideo + row * screenWidth;
+    if (!allRows && std::memcmp(shown, source, screenWidth) == 0) continue;
+    std::memcpy(shown, source, screenWidth);
+    if (drawnLast < 0) drawnFirst = row;
+    drawnLast = row;
+    std::uint32_t* out = pixels + static_cast<std::size_t>(row) * scale * width;
+    if (scale == 1) {
+      for (int x = 0; x < screenWidth; ++x) out[x] = colours[source[x]];
+      continue;
+    }
+    for (int x = 0; x < screenWidth; ++x) std::fill_n(out + x * scale, scale, colours[source[x]]);
+    for (int copy = 1; copy < scale; ++copy) std::memcpy(out + copy * width, out, width * sizeof *out);
+  }
+  ++drawnFrames;
   return true;
 }
 

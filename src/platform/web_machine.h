@@ -6,6 +6,12 @@
 // set-1 bytes to keyboardInterrupt, and its animation frame shows the newest
 // frame. The 70.086 Hz schedule is kept on absolute deadlines from the start,
 // so a late timer never shifts the refreshes that follow it.
+//
+// The page shows the picture as the window does: nearest-neighbour to the
+// largest whole multiple that fits, here into the canvas's own pixels, and
+// the browser's smooth scale from there to the final 4:3 size. Only rows
+// whose colours changed since the last frame shown are coloured again, and a
+// present that left the picture as it was draws nothing at all.
 #pragma once
 
 #include <cstddef>
@@ -33,15 +39,36 @@ class WebMachine final : public Machine {
   void release(void* block) override;
   void consoleWrite(const char* text, std::size_t length) override;
 
+  static constexpr int maxFactor = 8;
+  // The page's own sources besides its keyboard: the on-screen controls and
+  // up to three game controllers.
+  static constexpr KeySource touchSource = KeySource::pad3;
+  static constexpr int gamepadSources = 3;
+
   // The page's side, entered only while the game is suspended.
   void keyEvent(std::uint8_t code, bool pressed);
+  // A key held or let go by the touch controls (source 0) or a controller
+  // (1 to 3); only changes are sent.
+  void holdKey(std::uint8_t code, int source, bool held);
+  void releaseSource(int source);
   void pausePressed();
   void releaseAllKeys();
-  // Colours the displayed frame into pixels when it changed since the last
-  // call; false when there is nothing new to show.
+  // The whole multiple the frame is drawn at, 1 to maxFactor; the next
+  // render draws every row.
+  void setFactor(int newFactor);
+  int factor() const { return scale; }
+  // Draws the rows of the displayed frame whose colours changed since the
+  // last call, each row scale times in both directions; false when nothing
+  // changed. The rows drawn are the source rows first..last.
   bool renderFrame();
+  int firstDrawnRow() const { return drawnFirst; }
+  int lastDrawnRow() const { return drawnLast; }
   const std::uint32_t* framePixels() const { return pixels; }
   std::uint32_t refreshesWaited() const { return waitsDone; }
+  // How many frames the game handed over, and how many of them differed from
+  // the one shown before and were drawn.
+  std::uint32_t framesPresented() const { return displayChanges; }
+  std::uint32_t framesDrawn() const { return drawnFrames; }
 
  private:
   static void deliverToKeyboard(std::uint8_t byte);
@@ -57,8 +84,15 @@ class WebMachine final : public Machine {
   int pollsWithoutWait = 0;
   std::uint32_t displayChanges = 1;
   std::uint32_t shownChanges = 0;
+  std::uint32_t drawnFrames = 0;
+  int scale = 1;
+  bool redrawAll = true;
+  int drawnFirst = 0, drawnLast = -1;
   HeldKeys keys{deliverToKeyboard};
-  std::uint32_t pixels[screenBytes] = {};  // RGBA bytes, as a canvas takes them
+  std::uint8_t shownVideo[screenBytes] = {};
+  std::uint8_t shownDac[768] = {};
+  // RGBA bytes, as a canvas takes them: rows of 320 x scale pixels.
+  std::uint32_t pixels[screenBytes * maxFactor * maxFactor] = {};
 };
 
 }  // namespace velmora

@@ -56,9 +56,10 @@ export function launchBrowser() {
 }
 
 // A fresh page with the game loaded and in mode 13h; what it logged and
-// requested is kept from the first moment.
-export async function openGame(browser, origin) {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+// requested is kept from the first moment. The options are a browser
+// context's (viewport, hasTouch, deviceScaleFactor...).
+export async function openGame(browser, origin, options = {}) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, ...options });
   const seen = { errors: [], requests: [] };
   page.on('console', message => { if (message.type() === 'error') seen.errors.push(message.text()); });
   page.on('pageerror', error => seen.errors.push(error.message));
@@ -69,11 +70,9 @@ export async function openGame(browser, origin) {
   return { page, seen };
 }
 
+// The frame on the canvas, 320 x 200 RGB (the canvas holds it at a whole multiple).
 export async function canvasRgb(page) {
-  const rgba = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
-  });
+  const rgba = await page.evaluate(() => Array.from(velmoraPage.frameRgba()));
   const rgb = Buffer.alloc(width * height * 3);
   for (let i = 0; i < width * height; ++i) for (let c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
   return rgb;
@@ -81,7 +80,8 @@ export async function canvasRgb(page) {
 
 export async function canvasPixel(page, x, y) {
   return page.evaluate(([x, y]) => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+    const k = velmoraPage.factor();
+    const data = document.getElementById('screen').getContext('2d').getImageData(x * k, y * k, 1, 1).data;
     return [data[0], data[1], data[2]];
   }, [x, y]);
 }
