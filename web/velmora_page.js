@@ -112,12 +112,12 @@ var Module = (() => {
       placeDpad(0, 0, side, vh);
       place(buttons, vw - side, 0, side, vh);
     }
-    let width = Math.floor(room.w * dpr), height = Math.floor(room.h * dpr);
-    if (width * 3 > height * 4) width = Math.floor(height * 4 / 3);
-    else height = Math.floor(width * 3 / 4);
-    const left = Math.round(room.x * dpr + (Math.floor(room.w * dpr) - width) / 2);
-    const top = Math.round(room.y * dpr + (Math.floor(room.h * dpr) - height) / 2);
-    place(canvas, left / dpr, top / dpr, width / dpr, height / dpr);
+    // Whole CSS pixels at exactly 4:3 (a multiple of 4 wide), where the
+    // browser places and sizes the box without rounding it again.
+    const cssWidth = Math.max(4, 4 * Math.floor(Math.min(room.w, room.h * 4 / 3) / 4)), cssHeight = cssWidth * 3 / 4;
+    const left = Math.floor(room.x + (room.w - cssWidth) / 2), top = Math.floor(room.y + (room.h - cssHeight) / 2);
+    place(canvas, left, top, cssWidth, cssHeight);
+    const width = Math.round(cssWidth * dpr), height = Math.round(cssHeight * dpr);
     const wanted = Math.max(1, Math.min(Math.floor(width / 320), Math.floor(height / 200), maxFactor()));
     if (wanted !== factor && running) setFactor(wanted);
     pendingFactor = wanted;
