@@ -49,8 +49,8 @@ var Module = (() => {
   const dpad = document.getElementById('dpad');
   const buttons = document.getElementById('buttons');
   const context = canvas.getContext('2d', { alpha: false });
-  let frame = null;  // an ImageData over the game's pixels at the current factor
-  let factor = 0;
+  let frame = null;  // an ImageData over the game's pixels at the canvas's size
+  let factor = 0;  // the whole multiple inside the scale, for the tests
   let running = false;
 
   // What the tests and the figures read; the game never looks at it.
@@ -64,22 +64,13 @@ var Module = (() => {
     framesDrawn: () => Module._velmora_frames_drawn(),
     heroCell: () => [Module._velmora_hero_column(), Module._velmora_hero_row()],
     factor: () => factor,
-    // The frame as the game shows it, 320 x 200 RGBA, read from the canvas.
-    frameRgba() {
-      const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      const out = new Uint8Array(320 * 200 * 4);
-      for (let y = 0; y < 200; ++y)
-        for (let x = 0; x < 320; ++x) {
-          const from = ((y * factor) * canvas.width + x * factor) * 4;
-          out.set(data.subarray(from, from + 4), (y * 320 + x) * 4);
-        }
-      return out;
-    },
+    // The frame last drawn, 320 x 200 RGBA, before the scale.
+    frameRgba: () => Module.HEAPU8.slice(Module._velmora_frame_colours(), Module._velmora_frame_colours() + 320 * 200 * 4),
   };
   window.velmoraPage = page;
 
-  // The picture: the largest 4:3 box of whole device pixels that the room
-  // allows; the canvas holds the whole multiple below it. On a touch screen
+  // The picture: the largest 4:3 box that the room allows, its canvas at
+  // the screen's own pixels. On a touch screen
   // the controls take the rest: below the picture when the screen stands,
   // either side of it when it lies.
   function place(element, x, y, w, h) {
@@ -118,28 +109,29 @@ var Module = (() => {
     const left = Math.floor(room.x + (room.w - cssWidth) / 2), top = Math.floor(room.y + (room.h - cssHeight) / 2);
     place(canvas, left, top, cssWidth, cssHeight);
     const width = Math.round(cssWidth * dpr), height = Math.round(cssHeight * dpr);
-    const wanted = Math.max(1, Math.min(Math.floor(width / 320), Math.floor(height / 200), maxFactor()));
-    if (wanted !== factor && running) setFactor(wanted);
-    pendingFactor = wanted;
+    pendingSize = [width, height];
+    if (running && (width !== canvas.width || height !== canvas.height)) setPictureSize(width, height);
   }
-  let pendingFactor = 1;
-  const maxFactor = () => (running ? Module._velmora_max_factor() : 8);
+  let pendingSize = [320, 240];
 
-  function setFactor(wanted) {
-    factor = wanted;
-    Module._velmora_set_factor(factor);
-    canvas.width = 320 * factor;
-    canvas.height = 200 * factor;
-    const bytes = canvas.width * canvas.height * 4;
-    frame = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, Module._velmora_frame_pixels(), bytes),
-                          canvas.width, canvas.height);
+  // The canvas at the screen's own pixels, drawn 1:1; a screen larger than
+  // the game draws gets the largest 4:3 picture it does, stretched.
+  function setPictureSize(width, height) {
+    const most = Math.min(1, Module._velmora_max_picture_width() / width, Module._velmora_max_picture_height() / height);
+    if (most < 1) [width, height] = [Math.floor(width * most / 4) * 4, Math.floor(width * most / 4) * 3];
+    if (!Module._velmora_set_picture_size(width, height)) return;
+    canvas.width = width;
+    canvas.height = height;
+    factor = Module._velmora_factor();
+    frame = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, Module._velmora_frame_pixels(), width * height * 4),
+                          width, height);
   }
 
   function show() {
     pollGamepads();
     if (running && Module._velmora_render_frame()) {
       const first = Module._velmora_first_drawn_row(), last = Module._velmora_last_drawn_row();
-      context.putImageData(frame, 0, 0, 0, first * factor, canvas.width, (last - first + 1) * factor);
+      context.putImageData(frame, 0, 0, 0, first, canvas.width, last - first + 1);
       if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
     }
     requestAnimationFrame(show);
@@ -282,7 +274,7 @@ var Module = (() => {
   return {
     onRuntimeInitialized() {
       running = true;
-      setFactor(pendingFactor);
+      setPictureSize(...pendingSize);
       canvas.focus();
       requestAnimationFrame(show);
     },

@@ -33,11 +33,17 @@ EMSCRIPTEN_KEEPALIVE void velmora_pause_key() { webMachine.pausePressed(); }
 
 EMSCRIPTEN_KEEPALIVE void velmora_release_all_keys() { webMachine.releaseAllKeys(); }
 
-EMSCRIPTEN_KEEPALIVE void velmora_set_factor(int factor) { webMachine.setFactor(factor); }
+EMSCRIPTEN_KEEPALIVE int velmora_set_picture_size(int width, int height) {
+  return webMachine.setPictureSize(width, height) ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE int velmora_factor() { return webMachine.factor(); }
 
-EMSCRIPTEN_KEEPALIVE int velmora_max_factor() { return velmora::WebMachine::maxFactor; }
+EMSCRIPTEN_KEEPALIVE int velmora_max_picture_width() { return velmora::WebMachine::maxPictureWidth; }
+
+EMSCRIPTEN_KEEPALIVE int velmora_max_picture_height() { return velmora::WebMachine::maxPictureHeight; }
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* velmora_frame_colours() { return webMachine.frameColours(); }
 
 EMSCRIPTEN_KEEPALIVE int velmora_render_frame() { return webMachine.renderFrame() ? 1 : 0; }
 

@@ -139,15 +139,21 @@ void WebMachine::pausePressed() {
 
 void WebMachine::releaseAllKeys() { keys.releaseAll(); }
 
-void WebMachine::setFactor(int newFactor) {
-  scale = std::clamp(newFactor, 1, maxFactor);
+bool WebMachine::setPictureSize(int width, int height) {
+  if (width <= 0 || height <= 0 || width > maxPictureWidth || height > maxPictureHeight) return false;
+  if (!scaler.layout(width, height)) return false;
+  surfaceWidth = width;
+  surfaceHeight = height;
+  // Opaque black around a picture that does not fill the canvas to the pixel.
+  std::fill_n(pixels, static_cast<std::size_t>(width) * height, 0xFF000000u);
   redrawAll = true;
+  return true;
 }
 
 bool WebMachine::renderFrame() {
   drawnFirst = 0;
   drawnLast = -1;
-  if (mode != DisplayMode::mode13h) return false;
+  if (mode != DisplayMode::mode13h || surfaceWidth == 0) return false;
   if (shownChanges == displayChanges && !redrawAll) return false;
   shownChanges = displayChanges;
   // Most presents of a standing screen hand over the picture already shown.
@@ -159,22 +165,21 @@ bool WebMachine::renderFrame() {
   for (int i = 0; i < 256; ++i)
     colours[i] = 0xFF000000u | (std::uint32_t{dacTo8Bit(shownDac[i * 3 + 2] & 63)} << 16) |
                  (std::uint32_t{dacTo8Bit(shownDac[i * 3 + 1] & 63)} << 8) | dacTo8Bit(shownDac[i * 3] & 63);
-  const int width = screenWidth * scale;
+  bool changed[screenHeight];
   for (int row = 0; row < screenHeight; ++row) {
     const std::uint8_t* source = videoMemory + row * screenWidth;
     std::uint8_t* shown = shownVideo + row * screenWidth;
-    if (!allRows && std::memcmp(shown, source, screenWidth) == 0) continue;
+    changed[row] = allRows || std::memcmp(shown, source, screenWidth) != 0;
+    if (!changed[row]) continue;
     std::memcpy(shown, source, screenWidth);
-    if (drawnLast < 0) drawnFirst = row;
-    drawnLast = row;
-    std::uint32_t* out = pixels + static_cast<std::size_t>(row) * scale * width;
-    if (scale == 1) {
-      for (int x = 0; x < screenWidth; ++x) out[x] = colours[source[x]];
-      continue;
-    }
-    for (int x = 0; x < screenWidth; ++x) std::fill_n(out + x * scale, scale, colours[source[x]]);
-    for (int copy = 1; copy < scale; ++copy) std::memcpy(out + copy * width, out, width * sizeof *out);
+    for (int x = 0; x < screenWidth; ++x) frameRgba[row * screenWidth + x] = colours[source[x]];
   }
+  int first = 0, last = -1;
+  scaler.draw(shownVideo, changed, colours, reinterpret_cast<std::uint8_t*>(pixels), surfaceWidth * 4, first,
+              last);
+  if (first > last) return false;
+  drawnFirst = scaler.picture().y + first;
+  drawnLast = scaler.picture().y + last;
   ++drawnFrames;
   return true;
 }

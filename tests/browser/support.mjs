@@ -74,20 +74,18 @@ export async function openGame(browser, origin, options = {}) {
   return { page, seen };
 }
 
-// The frame on the canvas, 320 x 200 RGB (the canvas holds it at a whole multiple).
+// The frame the page drew last, 320 x 200 RGB, before its scale.
 export async function canvasRgb(page) {
-  const rgba = await page.evaluate(() => Array.from(velmoraPage.frameRgba()));
+  // (A page from before the whole multiple held the frame as it is: the figures compare with one.)
+  const rgba = await page.evaluate(() => Array.from(velmoraPage.frameRgba ? velmoraPage.frameRgba()
+    : document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 200).data));
   const rgb = Buffer.alloc(width * height * 3);
   for (let i = 0; i < width * height; ++i) for (let c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
   return rgb;
 }
 
 export async function canvasPixel(page, x, y) {
-  return page.evaluate(([x, y]) => {
-    const k = velmoraPage.factor();
-    const data = document.getElementById('screen').getContext('2d').getImageData(x * k, y * k, 1, 1).data;
-    return [data[0], data[1], data[2]];
-  }, [x, y]);
+  return page.evaluate(([x, y]) => Array.from(velmoraPage.frameRgba().subarray((y * 320 + x) * 4, (y * 320 + x) * 4 + 3)), [x, y]);
 }
 
 // How many pixels of two RGB frames differ.
