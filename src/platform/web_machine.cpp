@@ -117,18 +117,20 @@ void WebMachine::keyEvent(std::uint8_t code, bool pressed) {
   }
 }
 
+namespace {
+// The page's source numbers: 0 the touch controls, 1 to 3 the controllers.
+KeySource pageSource(int source) {
+  return source == 0 ? WebMachine::touchSource
+                     : static_cast<KeySource>(static_cast<int>(KeySource::pad0) + source - 1);
+}
+}  // namespace
+
 void WebMachine::holdKey(std::uint8_t code, int source, bool held) {
-  if (source < 0 || source > gamepadSources) return;
-  keys.hold(
-      code,
-      source == 0 ? touchSource : static_cast<KeySource>(static_cast<int>(KeySource::pad0) + source - 1),
-      held);
+  if (source >= 0 && source <= gamepadSources) keys.hold(code, pageSource(source), held);
 }
 
 void WebMachine::releaseSource(int source) {
-  if (source < 0 || source > gamepadSources) return;
-  keys.releaseSource(source == 0 ? touchSource
-                                 : static_cast<KeySource>(static_cast<int>(KeySource::pad0) + source - 1));
+  if (source >= 0 && source <= gamepadSources) keys.releaseSource(pageSource(source));
 }
 
 void WebMachine::pausePressed() {

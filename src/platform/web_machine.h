@@ -60,8 +60,6 @@ class WebMachine final : public Machine {
   // The canvas's size in device pixels; the next render draws every row.
   // Returns false (and keeps the old size) for an empty or too large one.
   bool setPictureSize(int width, int height);
-  int pictureWidth() const { return surfaceWidth; }
-  int pictureHeight() const { return surfaceHeight; }
   int factor() const { return scaler.factor(); }
   // Draws the rows of the displayed frame whose colours changed since the
   // last call, scaled; false when nothing changed. The canvas rows drawn are
