@@ -91,6 +91,7 @@ describe('the page on a phone', () => {
     ];
     for (const [what, options, touch] of layouts) {
       const { page, seen } = await openGame(browser, server.origin, options);
+      await pause(1500);  // the fire, for the screenshot
       const b = await boxes(page);
       await page.screenshot({ path: path.join(shots, `layout-${what.replaceAll(' ', '-')}.png`) });
       await page.close();

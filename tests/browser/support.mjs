@@ -235,15 +235,12 @@ export async function freezeCanvas(page) {
 export function rowCover(shot, frame) {
   const at = (image, stride, x, y, c) => image[(y * stride + x) * 3 + c];
   const sourceWidth = frame.width, sourceHeight = frame.height;
-  const allColumns = Array.from({ length: sourceWidth }, (_, c) => c);
-  const plainColumns = () => allColumns;
-  const columnsOf = [];
-  const distinct = [];  // whether rows r and r + 1 differ on their plain columns
+  const columns = Array.from({ length: sourceWidth }, (_, c) => c);
+  const distinct = [];  // whether rows r and r + 1 differ clearly on a few columns
   for (let r = 0; r < sourceHeight; ++r) {
-    columnsOf[r] = plainColumns(r);
     let differing = 0;
     if (r + 1 < sourceHeight)
-      for (const c of columnsOf[r]) {
+      for (const c of columns) {
         let d = 0;
         for (let ch = 0; ch < 3; ++ch) d += Math.abs(at(frame.rgb, sourceWidth, c, r, ch) - at(frame.rgb, sourceWidth, c, r + 1, ch));
         if (d >= 48) ++differing;
@@ -257,7 +254,7 @@ export function rowCover(shot, frame) {
   const fit = (y, r) => {
     let num = 0, den = 0, count = 0;
     const next = Math.min(r + 1, sourceHeight - 1);
-    for (const c of columnsOf[r]) {
+    for (const c of columns) {
       const x = middle(c);
       for (let ch = 0; ch < 3; ++ch) {
         const a = at(frame.rgb, sourceWidth, c, r, ch), b = at(frame.rgb, sourceWidth, c, next, ch);
@@ -269,7 +266,7 @@ export function rowCover(shot, frame) {
     }
     const w = den > 0 ? Math.min(1, Math.max(0, num / den)) : 0;
     let error = 0;
-    for (const c of columnsOf[r]) {
+    for (const c of columns) {
       const x = middle(c);
       for (let ch = 0; ch < 3; ++ch) {
         const a = at(frame.rgb, sourceWidth, c, r, ch), b = at(frame.rgb, sourceWidth, c, next, ch);
@@ -288,7 +285,6 @@ export function rowCover(shot, frame) {
       const candidate = fit(y, r);
       if (best === null || candidate.error < best.error) best = candidate;
     }
-    if (process.env.DEBUG_COVER && best.error > 3) console.log('row', y, best);
     worstError = Math.max(worstError, best.error);
     cover[best.r] += 1 - best.w;
     cover[best.r + 1] += best.w;
