@@ -264,12 +264,38 @@ var Module = (() => {
   })();
   layout();
 
-  // After the first visit the page and its data come from the service
-  // worker's cache, so the game plays offline.
-  if ('serviceWorker' in navigator && window.isSecureContext)
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch(error => console.warn(`no offline copy: ${error}`));
+  // The game starts under the offline worker where there is one, so that
+  // its files come through the worker's cache and a first visit loads each
+  // of them once: the worker fills its cache, takes the page over, and only
+  // then is velmora.js fetched. Without a worker (or when it is slow to
+  // come) the game loads as any page loads its scripts.
+  function loadGame() {
+    if (document.getElementById('game')) return;
+    const script = document.createElement('script');
+    script.id = 'game';
+    script.src = 'velmora.js';
+    document.body.appendChild(script);
+  }
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    const startedUnder = navigator.serviceWorker.controller;
+    if (startedUnder) loadGame();
+    else setTimeout(loadGame, 5000);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!document.getElementById('game')) {
+        loadGame();
+      } else if (startedUnder && !running) {
+        // A new build's worker took over while this build's files were still
+        // loading: start again, with the new build's files alone.
+        location.reload();
+      }
     });
+    navigator.serviceWorker.register('sw.js').catch(error => {
+      console.warn(`no offline copy: ${error}`);
+      loadGame();
+    });
+  } else {
+    loadGame();
+  }
 
   return {
     onRuntimeInitialized() {

@@ -30,18 +30,28 @@ async function serveScript() {
   return { origin: `http://127.0.0.1:${port}`, close: () => server.kill() };
 }
 
-// One visit: the bytes over the wire (bodies as sent, and headers) and the
-// time to the first frame, by the page's own clock.
+// One visit: the bytes over the wire (bodies as sent, and headers) of the
+// page's requests and its offline worker's, and the time to the first
+// frame by the page's own clock. Answers from the worker's cache cost nothing.
 async function visit(context, origin) {
+  let bytes = 0;
+  const pending = [];
+  const count = request => pending.push((async () => {
+    const response = await request.response();
+    if (!response || response.fromServiceWorker()) return;
+    const sizes = await request.sizes();
+    bytes += sizes.responseBodySize + sizes.responseHeadersSize;
+  })());
+  context.on('requestfinished', count);
   const page = await context.newPage();
   await page.goto(origin + '/');
   await page.waitForFunction(() => velmoraPage.firstFrameAt !== null);
-  const result = await page.evaluate(() => ({
-    firstFrame: velmoraPage.firstFrameAt,
-    bytes: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
-      .reduce((sum, entry) => sum + entry.transferSize, 0),
-  }));
-  return { page, ...result };
+  const firstFrame = await page.evaluate(() => velmoraPage.firstFrameAt);
+  await page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, { timeout: 20000 }).catch(() => {});
+  await pause(500);
+  context.off('requestfinished', count);
+  await Promise.all(pending);
+  return { page, firstFrame, bytes };
 }
 
 // CPU seconds of the renderer processes and of the GPU process so far.
@@ -81,8 +91,6 @@ try {
     for (let i = 0; i < loads; ++i) {
       const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
       const cold = await visit(context, served.origin);
-      await cold.page.waitForFunction(() => navigator.serviceWorker?.controller != null, null, { timeout: 20000 })
-        .catch(() => {});
       await cold.page.close();
       const warm = await visit(context, served.origin);
       await warm.page.close();
