@@ -1,6 +1,7 @@
-// The page around the game: the canvas, the text console, the keyboard and
-// the frame shown at each animation frame. The game's own clock runs inside
-// velmora.wasm; requestAnimationFrame only shows the newest frame it made.
+// The page around the game: the canvas, the text console, the keyboard, the
+// touch controls, game controllers, and the frame shown at each animation
+// frame. The game's own clock runs inside velmora.wasm; requestAnimationFrame
+// only shows the newest frame it made, and only when its picture changed.
 'use strict';
 
 // event.code to the game's key codes: set-1 make codes, +128 for the keys
@@ -29,13 +30,27 @@ const velmoraKeyCodes = (() => {
   return codes;
 })();
 
+// Game controllers as the window maps them, by the standard mapping's
+// button numbers: the d-pad is the arrows, A Space, B Esc, X and the
+// shoulders Left Shift, Back Tab, Start Enter.
+const velmoraPadButtons = [
+  [12, 'ArrowUp'], [13, 'ArrowDown'], [14, 'ArrowLeft'], [15, 'ArrowRight'],
+  [0, 'Space'], [1, 'Escape'], [2, 'ShiftLeft'], [4, 'ShiftLeft'], [5, 'ShiftLeft'], [8, 'Tab'], [9, 'Enter'],
+];
+// The keys the touch controls and the controllers can hold.
+const velmoraHeldKeys = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Space', 'Escape', 'Enter', 'Tab', 'ShiftLeft'];
+
 var Module = (() => {
   const body = document.body;
   const canvas = document.getElementById('screen');
   const consoleText = document.getElementById('console');
   const status = document.getElementById('status');
+  const help = document.getElementById('help');
+  const dpad = document.getElementById('dpad');
+  const buttons = document.getElementById('buttons');
   const context = canvas.getContext('2d', { alpha: false });
-  let frame = null;  // an ImageData over the game's pixel buffer
+  let frame = null;  // an ImageData over the game's pixels at the canvas's size
+  let factor = 0;  // the whole multiple inside the scale, for the tests
   let running = false;
 
   // What the tests and the figures read; the game never looks at it.
@@ -45,17 +60,78 @@ var Module = (() => {
     exitStatus: null,
     keyState: code => Module._velmora_key_state(code),
     refreshesWaited: () => Module._velmora_refreshes_waited(),
+    framesPresented: () => Module._velmora_frames_presented(),
+    framesDrawn: () => Module._velmora_frames_drawn(),
     heroCell: () => [Module._velmora_hero_column(), Module._velmora_hero_row()],
+    factor: () => factor,
+    // The frame last drawn, 320 x 200 RGBA, before the scale.
+    frameRgba: () => Module.HEAPU8.slice(Module._velmora_frame_colours(), Module._velmora_frame_colours() + 320 * 200 * 4),
   };
   window.velmoraPage = page;
 
+  // The picture: the largest 4:3 box that the room allows, its canvas at
+  // the screen's own pixels. On a touch screen
+  // the controls take the rest: below the picture when the screen stands,
+  // either side of it when it lies.
+  function place(element, x, y, w, h) {
+    Object.assign(element.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+  }
+
+  function placeDpad(x, y, w, h) {
+    const side = Math.max(96, Math.min(w - 16, h - 16, 190));
+    place(dpad, x + (w - side) / 2, y + (h - side) / 2, side, side);
+  }
+
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    let room;
+    if (body.dataset.touch === undefined) {
+      const helpHeight = 20;
+      room = { x: 0, y: 0, w: vw, h: Math.max(1, vh - helpHeight) };
+      place(help, 0, vh - helpHeight, vw, helpHeight);
+      help.style.width = '';
+    } else if (vh >= vw) {
+      const h = Math.max(1, Math.min(vw * 3 / 4, vh - 230));
+      room = { x: 0, y: 0, w: vw, h };
+      const below = vh - h, half = vw / 2;
+      placeDpad(0, h, half, below);
+      place(buttons, half, h, vw - half, below);
+    } else {
+      const side = Math.max(150, (vw - vh * 4 / 3) / 2);
+      room = { x: side, y: 0, w: Math.max(1, vw - 2 * side), h: vh };
+      placeDpad(0, 0, side, vh);
+      place(buttons, vw - side, 0, side, vh);
+    }
+    // Whole CSS pixels at exactly 4:3 (a multiple of 4 wide), where the
+    // browser places and sizes the box without rounding it again.
+    const cssWidth = Math.max(4, 4 * Math.floor(Math.min(room.w, room.h * 4 / 3) / 4)), cssHeight = cssWidth * 3 / 4;
+    const left = Math.floor(room.x + (room.w - cssWidth) / 2), top = Math.floor(room.y + (room.h - cssHeight) / 2);
+    place(canvas, left, top, cssWidth, cssHeight);
+    const width = Math.round(cssWidth * dpr), height = Math.round(cssHeight * dpr);
+    pendingSize = [width, height];
+    if (running && (width !== canvas.width || height !== canvas.height)) setPictureSize(width, height);
+  }
+  let pendingSize = [320, 240];
+
+  // The canvas at the screen's own pixels, drawn 1:1; a screen larger than
+  // the game draws gets the largest 4:3 picture it does, stretched.
+  function setPictureSize(width, height) {
+    const most = Math.min(1, Module._velmora_max_picture_width() / width, Module._velmora_max_picture_height() / height);
+    if (most < 1) [width, height] = [Math.floor(width * most / 4) * 4, Math.floor(width * most / 4) * 3];
+    if (!Module._velmora_set_picture_size(width, height)) return;
+    canvas.width = width;
+    canvas.height = height;
+    factor = Module._velmora_factor();
+    frame = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, Module._velmora_frame_pixels(), width * height * 4),
+                          width, height);
+  }
+
   function show() {
+    pollGamepads();
     if (running && Module._velmora_render_frame()) {
-      if (frame === null) {
-        const pixels = Module._velmora_frame_pixels();
-        frame = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
-      }
-      context.putImageData(frame, 0, 0);
+      const first = Module._velmora_first_drawn_row(), last = Module._velmora_last_drawn_row();
+      context.putImageData(frame, 0, 0, 0, first, canvas.width, last - first + 1);
       if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
     }
     requestAnimationFrame(show);
@@ -80,30 +156,166 @@ var Module = (() => {
     Module._velmora_key(code, event.type === 'keydown' ? 1 : 0);
   }
 
+  // Touch and controllers hold keys as sources of their own (0 the touch
+  // controls, 1 to 3 the controllers): a key is let go when its last holder lets go.
+  function hold(name, source, held) {
+    if (running) Module._velmora_hold_key(velmoraKeyCodes[name], source, held ? 1 : 0);
+  }
+
+  // Each finger holds at most one key: the button it went down on, or the
+  // d-pad's arm it is over now, so a finger sliding round the pad turns.
+  const fingers = new Map();  // pointerId -> key name or null
+  function dpadArrow(event) {
+    const box = dpad.getBoundingClientRect();
+    const dx = event.clientX - (box.left + box.width / 2), dy = event.clientY - (box.top + box.height / 2);
+    if (Math.hypot(dx, dy) < box.width * 0.12) return null;
+    if (Math.abs(dx) > Math.abs(dy)) return dx < 0 ? 'ArrowLeft' : 'ArrowRight';
+    return dy < 0 ? 'ArrowUp' : 'ArrowDown';
+  }
+  const armKeys = { up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight' };
+  function touchChanged() {
+    const held = new Set(fingers.values());
+    for (const name of velmoraHeldKeys) hold(name, 0, held.has(name));
+    for (const arm of dpad.children) arm.classList.toggle('held', held.has(armKeys[arm.dataset.arrow]));
+    for (const button of buttons.children) button.classList.toggle('held', held.has(button.dataset.key));
+  }
+  function fingerDown(event, name) {
+    event.preventDefault();
+    if (event.currentTarget.setPointerCapture) {
+      try { event.currentTarget.setPointerCapture(event.pointerId); } catch {}
+    }
+    fingers.set(event.pointerId, name);
+    touchChanged();
+  }
+  function fingerUp(event) {
+    if (!fingers.has(event.pointerId)) return;
+    fingers.delete(event.pointerId);
+    touchChanged();
+  }
+  dpad.addEventListener('pointerdown', event => fingerDown(event, dpadArrow(event)));
+  dpad.addEventListener('pointermove', event => {
+    if (!fingers.has(event.pointerId)) return;
+    const name = dpadArrow(event);
+    if (fingers.get(event.pointerId) === name) return;
+    fingers.set(event.pointerId, name);
+    touchChanged();
+  });
+  for (const button of buttons.children)
+    button.addEventListener('pointerdown', event => fingerDown(event, button.dataset.key));
+  for (const element of [dpad, ...buttons.children])
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, fingerUp);
+  for (const element of [dpad, buttons]) element.addEventListener('contextmenu', event => event.preventDefault());
+
+  // The controls show on a touch screen, and wherever a touch is first seen.
+  function touchSeen() {
+    if (body.dataset.touch !== undefined) return;
+    body.dataset.touch = '';
+    layout();
+  }
+  if (matchMedia('(pointer: coarse)').matches || matchMedia('(hover: none)').matches) body.dataset.touch = '';
+  window.addEventListener('touchstart', touchSeen, { passive: true, capture: true });
+  window.addEventListener('pointerdown', event => { if (event.pointerType === 'touch') touchSeen(); }, true);
+
+  // Controllers are read at every animation frame; the stick presses an
+  // arrow half-way out and lets go only back inside a third, as in the window.
+  const pads = [];  // per slot: the stick's four arrows, or undefined
+  let padsSeen = false;
+  window.addEventListener('gamepadconnected', () => { padsSeen = true; });
+  function pollGamepads() {
+    if (!padsSeen || !running || !navigator.getGamepads) return;
+    const connected = navigator.getGamepads();
+    for (let slot = 0; slot < 3; ++slot) {
+      const pad = connected[slot];
+      if (!pad || !pad.connected) {
+        if (pads[slot]) Module._velmora_release_source(slot + 1);
+        pads[slot] = undefined;
+        continue;
+      }
+      const stick = pads[slot] || (pads[slot] = [false, false, false, false]);
+      const x = pad.axes[0] || 0, y = pad.axes[1] || 0;
+      [-x, x, -y, y].forEach((out, i) => { stick[i] = stick[i] ? out > 1 / 3 : out >= 0.5; });
+      const held = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'].filter((_, i) => stick[i]));
+      for (const [index, name] of velmoraPadButtons) if (pad.buttons[index]?.pressed) held.add(name);
+      for (const name of velmoraHeldKeys) hold(name, slot + 1, held.has(name));
+    }
+  }
+
   // A key let go while the page had no focus sends no keyup here.
   function releaseAll() {
-    if (running) Module._velmora_release_all_keys();
+    if (!running) return;
+    Module._velmora_release_all_keys();
+    fingers.clear();
+    touchChanged();
+    pads.length = 0;
   }
 
   window.addEventListener('keydown', onKey);
   window.addEventListener('keyup', onKey);
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', () => { if (document.hidden) releaseAll(); });
+  window.addEventListener('resize', layout);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+  // A new device pixel ratio (zoom, another monitor) changes the factor.
+  (function watchRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
+      layout();
+      watchRatio();
+    }, { once: true });
+  })();
+  layout();
+
+  // The game starts under the offline worker where there is one, so that
+  // its files come through the worker's cache and a first visit loads each
+  // of them once: the worker fills its cache, takes the page over, and only
+  // then is velmora.js fetched. Without a worker (or when it is slow to
+  // come) the game loads as any page loads its scripts.
+  function loadGame() {
+    if (document.getElementById('game')) return;
+    const script = document.createElement('script');
+    script.id = 'game';
+    script.src = 'velmora.js';
+    document.body.appendChild(script);
+  }
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    const startedUnder = navigator.serviceWorker.controller;
+    if (startedUnder) loadGame();
+    else setTimeout(loadGame, 5000);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!document.getElementById('game')) {
+        loadGame();
+      } else if (startedUnder && !running) {
+        // A new build's worker took over while this build's files were still
+        // loading: start again, with the new build's files alone.
+        location.reload();
+      }
+    });
+    navigator.serviceWorker.register('sw.js').catch(error => {
+      console.warn(`no offline copy: ${error}`);
+      loadGame();
+    });
+  } else {
+    loadGame();
+  }
 
   return {
     onRuntimeInitialized() {
       running = true;
+      setPictureSize(...pendingSize);
       canvas.focus();
       requestAnimationFrame(show);
     },
     showMode(mode13h) {
       body.dataset.mode = mode13h ? '13h' : 'text';
-      if (mode13h) canvas.focus();
+      if (mode13h) {
+        layout();
+        canvas.focus();
+      }
     },
     consoleWrite(text) {
       consoleText.textContent += text;
     },
     gameEnded(exitStatus) {
+      releaseAll();
       running = false;
       page.ended = true;
       page.exitStatus = exitStatus;

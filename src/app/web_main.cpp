@@ -1,7 +1,8 @@
 // velmora.js and velmora.wasm: the game in a web page. The data files are
 // preloaded into the file system's root, the current directory of the run.
-// The functions below are what the page's script calls; the last four let
-// the browser tests look at the keyboard, the clock and the hero.
+// The functions below are what the page's script calls; the last ones let
+// the browser tests and the figures look at the keyboard, the clock, the
+// frames and the hero.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -22,11 +23,33 @@ EMSCRIPTEN_KEEPALIVE void velmora_key(int code, int pressed) {
   if (code > 0 && code < 256) webMachine.keyEvent(static_cast<std::uint8_t>(code), pressed != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void velmora_hold_key(int code, int source, int held) {
+  if (code > 0 && code < 256) webMachine.holdKey(static_cast<std::uint8_t>(code), source, held != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void velmora_release_source(int source) { webMachine.releaseSource(source); }
+
 EMSCRIPTEN_KEEPALIVE void velmora_pause_key() { webMachine.pausePressed(); }
 
 EMSCRIPTEN_KEEPALIVE void velmora_release_all_keys() { webMachine.releaseAllKeys(); }
 
+EMSCRIPTEN_KEEPALIVE int velmora_set_picture_size(int width, int height) {
+  return webMachine.setPictureSize(width, height) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int velmora_factor() { return webMachine.factor(); }
+
+EMSCRIPTEN_KEEPALIVE int velmora_max_picture_width() { return velmora::WebMachine::maxPictureWidth; }
+
+EMSCRIPTEN_KEEPALIVE int velmora_max_picture_height() { return velmora::WebMachine::maxPictureHeight; }
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* velmora_frame_colours() { return webMachine.frameColours(); }
+
 EMSCRIPTEN_KEEPALIVE int velmora_render_frame() { return webMachine.renderFrame() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int velmora_first_drawn_row() { return webMachine.firstDrawnRow(); }
+
+EMSCRIPTEN_KEEPALIVE int velmora_last_drawn_row() { return webMachine.lastDrawnRow(); }
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* velmora_frame_pixels() { return webMachine.framePixels(); }
 
@@ -35,6 +58,10 @@ EMSCRIPTEN_KEEPALIVE int velmora_key_state(int code) {
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t velmora_refreshes_waited() { return webMachine.refreshesWaited(); }
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t velmora_frames_presented() { return webMachine.framesPresented(); }
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t velmora_frames_drawn() { return webMachine.framesDrawn(); }
 
 EMSCRIPTEN_KEEPALIVE int velmora_hero_column() { return velmora::heroColumn(); }
 

@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/dac_to_rgb.h"
@@ -115,6 +117,22 @@ void WebMachine::keyEvent(std::uint8_t code, bool pressed) {
   }
 }
 
+namespace {
+// The page's source numbers: 0 the touch controls, 1 to 3 the controllers.
+KeySource pageSource(int source) {
+  return source == 0 ? WebMachine::touchSource
+                     : static_cast<KeySource>(static_cast<int>(KeySource::pad0) + source - 1);
+}
+}  // namespace
+
+void WebMachine::holdKey(std::uint8_t code, int source, bool held) {
+  if (source >= 0 && source <= gamepadSources) keys.hold(code, pageSource(source), held);
+}
+
+void WebMachine::releaseSource(int source) {
+  if (source >= 0 && source <= gamepadSources) keys.releaseSource(pageSource(source));
+}
+
 void WebMachine::pausePressed() {
   // Pause sends its whole make-and-break sequence on the press.
   if (!keyboardInstalled()) return;
@@ -123,15 +141,48 @@ void WebMachine::pausePressed() {
 
 void WebMachine::releaseAllKeys() { keys.releaseAll(); }
 
+bool WebMachine::setPictureSize(int width, int height) {
+  if (width <= 0 || height <= 0 || width > maxPictureWidth || height > maxPictureHeight) return false;
+  if (!scaler.layout(width, height)) return false;
+  surfaceWidth = width;
+  surfaceHeight = height;
+  // Opaque black around a picture that does not fill the canvas to the pixel.
+  std::fill_n(pixels, static_cast<std::size_t>(width) * height, 0xFF000000u);
+  redrawAll = true;
+  return true;
+}
+
 bool WebMachine::renderFrame() {
-  if (mode != DisplayMode::mode13h || shownChanges == displayChanges) return false;
+  drawnFirst = 0;
+  drawnLast = -1;
+  if (mode != DisplayMode::mode13h || surfaceWidth == 0) return false;
+  if (shownChanges == displayChanges && !redrawAll) return false;
   shownChanges = displayChanges;
+  // Most presents of a standing screen hand over the picture already shown.
+  const bool allRows = redrawAll || std::memcmp(shownDac, dacEntries, sizeof shownDac) != 0;
+  redrawAll = false;
+  if (!allRows && std::memcmp(shownVideo, videoMemory, screenBytes) == 0) return false;
+  if (allRows) std::memcpy(shownDac, dacEntries, sizeof shownDac);
   std::uint32_t colours[256];
   for (int i = 0; i < 256; ++i)
-    colours[i] = 0xFF000000u | (std::uint32_t{dacTo8Bit(dacEntries[i * 3 + 2] & 63)} << 16) |
-                 (std::uint32_t{dacTo8Bit(dacEntries[i * 3 + 1] & 63)} << 8) |
-                 dacTo8Bit(dacEntries[i * 3] & 63);
-  for (std::size_t i = 0; i < screenBytes; ++i) pixels[i] = colours[videoMemory[i]];
+    colours[i] = 0xFF000000u | (std::uint32_t{dacTo8Bit(shownDac[i * 3 + 2] & 63)} << 16) |
+                 (std::uint32_t{dacTo8Bit(shownDac[i * 3 + 1] & 63)} << 8) | dacTo8Bit(shownDac[i * 3] & 63);
+  bool changed[screenHeight];
+  for (int row = 0; row < screenHeight; ++row) {
+    const std::uint8_t* source = videoMemory + row * screenWidth;
+    std::uint8_t* shown = shownVideo + row * screenWidth;
+    changed[row] = allRows || std::memcmp(shown, source, screenWidth) != 0;
+    if (!changed[row]) continue;
+    std::memcpy(shown, source, screenWidth);
+    for (int x = 0; x < screenWidth; ++x) frameRgba[row * screenWidth + x] = colours[source[x]];
+  }
+  int first = 0, last = -1;
+  scaler.draw(shownVideo, changed, colours, reinterpret_cast<std::uint8_t*>(pixels), surfaceWidth * 4, first,
+              last);
+  if (first > last) return false;
+  drawnFirst = scaler.picture().y + first;
+  drawnLast = scaler.picture().y + last;
+  ++drawnFrames;
   return true;
 }
 

@@ -55,8 +55,10 @@ describe('the web page', () => {
       error.message += `: ${differingPixels(shown, expected.rgb)} pixels differ from the headless frame`;
       throw error;
     }
+    const drawn = await page.evaluate(() => velmoraPage.framesDrawn());
     await pause(1000);
     assert.equal(differingPixels(await canvasRgb(page), expected.rgb), 0, 'the waiting box stands still');
+    assert.equal(await page.evaluate(() => velmoraPage.framesDrawn()), drawn, 'a picture that stands is not drawn again');
     assert.equal(await page.evaluate(code => velmoraPage.keyState(code), keyCode.Enter), 1);
     assert.equal(await page.evaluate(code => velmoraPage.keyState(code), keyCode.Space), 0);
     await page.close();

@@ -33,5 +33,11 @@ if (missing.length > 0) {
   process.exit(skipped);
 }
 
-const run = spawnSync(process.execPath, ['--test', path.join(here, 'page.test.mjs')], { stdio: 'inherit' });
-process.exit(run.status ?? 1);
+// One file after another: two browsers at once would share the machine's
+// time and upset the page's clock.
+let failed = false;
+for (const file of ['page.test.mjs', 'phone.test.mjs', 'serve.test.mjs']) {
+  const run = spawnSync(process.execPath, ['--test', path.join(here, file)], { stdio: 'inherit' });
+  if (run.status !== 0) failed = true;
+}
+process.exit(failed ? 1 : 0);

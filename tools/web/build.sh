@@ -9,7 +9,7 @@ root=${1:-"$repo/build"}
 case $root in /*) ;; *) root="$PWD/$root" ;; esac
 host="$root/web-host"
 web="$root/web"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # emscripten's JavaScript tools look for acorn here on Debian.
 export NODE_PATH=/usr/share/nodejs

@@ -1,0 +1,337 @@
+// The page as a player meets it on a phone and beyond the keyboard: the
+// layout of picture and touch controls, a new player's way from the title to
+// the village with the controls alone, the d-pad's keys, game controllers,
+// a picture whose rows come out even, the end screen, and play offline.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  bringToMap, canvasPixel, canvasRgb, elementPoint, freezeCanvas, launchBrowser, openGame, rowCover,
+  screenPicture, serveSite, siteDir, touchScreen, transposed, waitFor, width, height,
+} from './support.mjs';
+
+const keyCode = { Space: 57, Enter: 28, Escape: 1, Tab: 15, ShiftLeft: 42, ArrowUp: 200, ArrowLeft: 203, ArrowRight: 205, ArrowDown: 208 };
+const phone = { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+const phoneLying = { ...phone, viewport: { width: 667, height: 375 } };
+const textBoxInterior = [0, 0, 154];
+const insideTextBox = [150, 178];
+// Where the screenshots of the tests go, for a person to look at.
+const shots = process.env.VELMORA_BROWSER_SHOTS || path.join(os.tmpdir(), 'velmora-browser-shots');
+
+let server, browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+  fs.mkdirSync(shots, { recursive: true });
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
+const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
+const keyState = (page, name) => page.evaluate(code => velmoraPage.keyState(code), keyCode[name]);
+const heroCell = page => page.evaluate(() => velmoraPage.heroCell());
+
+async function onMap(page) {
+  const frame = await canvasRgb(page);
+  let black = 0;
+  for (let i = 0; i < frame.length; i += 3) if (frame[i] + frame[i + 1] + frame[i + 2] === 0) ++black;
+  return black < (width * height) / 10;
+}
+
+const boxes = page => page.evaluate(() => {
+  const box = selector => {
+    const element = document.querySelector(selector);
+    const r = element.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, shown: element.getClientRects().length > 0 };
+  };
+  return {
+    picture: box('#screen'), dpad: box('#dpad'), help: box('#help'),
+    buttons: [...document.querySelectorAll('#buttons button')].map(b => ({ key: b.dataset.key, ...box(`#buttons [data-key="${b.dataset.key}"]`) })),
+    viewport: { width: innerWidth, height: innerHeight },
+    scroll: { width: document.scrollingElement.scrollWidth, height: document.scrollingElement.scrollHeight },
+  };
+});
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const inside = (a, view) => a.left >= 0 && a.top >= 0 && a.right <= view.width + 0.01 && a.bottom <= view.height + 0.01;
+
+// The rows and the columns of the picture on screen against the frame it
+// shows: every source row as many device pixels as the next, within the
+// smooth step's seam, and seams of at most two device rows (sharp).
+async function assertEvenScale(page, what) {
+  await freezeCanvas(page);
+  const frame = { width, height, rgb: await canvasRgb(page) };
+  const { png, picture: shot } = await screenPicture(page);
+  fs.writeFileSync(path.join(shots, `even-${what}.png`), png);
+  for (const [side, picture, source] of [['rows', shot, frame], ['columns', transposed(shot), transposed(frame)]]) {
+    const { bands, seamRows, worstError, rowHeight } = rowCover(picture, source);
+    assert.ok(worstError < 4, `${what}, ${side}: the picture is not the frame (error ${worstError.toFixed(1)})`);
+    assert.ok(bands.length > source.height * 0.8, `${what}, ${side}: too few distinct rows to measure (${bands.length})`);
+    for (const band of bands) {
+      const off = band.cover - band.rows * rowHeight;
+      assert.ok(Math.abs(off) <= 0.3, `${what}, ${side}: source ${side} ${band.first}` +
+        `${band.rows > 1 ? `..${band.first + band.rows - 1}` : ''} cover ${band.cover.toFixed(2)} device pixels, ` +
+        `not ${(band.rows * rowHeight).toFixed(2)}`);
+    }
+    const widest = Math.max(...seamRows);
+    assert.ok(widest <= 2, `${what}, ${side}: a seam ${widest} device pixels wide (${picture.height} for ${source.height})`);
+  }
+}
+
+describe('the page on a phone', () => {
+  test('the whole picture and the controls show apart and without scrolling; no controls without touch', async () => {
+    const layouts = [
+      ['a 375 x 667 phone standing', phone, true],
+      ['the phone lying', phoneLying, true],
+      ['a desktop window', { viewport: { width: 1280, height: 800 } }, false],
+    ];
+    for (const [what, options, touch] of layouts) {
+      const { page, seen } = await openGame(browser, server.origin, options);
+      await pause(1500);  // the fire, for the screenshot
+      const b = await boxes(page);
+      await page.screenshot({ path: path.join(shots, `layout-${what.replaceAll(' ', '-')}.png`) });
+      await page.close();
+      assert.deepEqual(seen.errors, [], what);
+      assert.ok(b.scroll.width <= b.viewport.width && b.scroll.height <= b.viewport.height, `${what}: the page scrolls`);
+      assert.ok(inside(b.picture, b.viewport), `${what}: the picture leaves the screen`);
+      const ratio = (b.picture.right - b.picture.left) / (b.picture.bottom - b.picture.top);
+      assert.ok(Math.abs(ratio - 4 / 3) < 0.01, `${what}: the picture is ${ratio.toFixed(3)}:1, not 4:3`);
+      const controls = [b.dpad, ...b.buttons];
+      if (!touch) {
+        assert.ok(controls.every(c => !c.shown), `${what}: touch controls without touch`);
+        assert.ok(b.help.shown && inside(b.help, b.viewport) && !overlap(b.help, b.picture), `${what}: the key help`);
+        continue;
+      }
+      assert.ok(!b.help.shown || !overlap(b.help, b.picture), `${what}: the help covers the picture`);
+      assert.deepEqual(b.buttons.map(c => c.key).sort(), ['Enter', 'Escape', 'ShiftLeft', 'Space', 'Tab']);
+      for (const control of controls) {
+        const name = control.key || 'the d-pad';
+        assert.ok(control.shown && inside(control, b.viewport), `${what}: ${name} is off the screen`);
+        assert.ok(!overlap(control, b.picture), `${what}: ${name} covers the picture`);
+        assert.ok(control.right - control.left >= 44 && control.bottom - control.top >= 44, `${what}: ${name} is too small for a thumb`);
+      }
+      for (let i = 0; i < controls.length; ++i)
+        for (let j = i + 1; j < controls.length; ++j) assert.ok(!overlap(controls[i], controls[j]), `${what}: controls overlap`);
+    }
+  });
+
+  test('a new player gets from the title to walking in the village with the on-screen controls alone', async () => {
+    const { page, seen } = await openGame(browser, server.origin, phone);
+    const touch = await touchScreen(page);
+    const button = key => elementPoint(page, `#buttons [data-key="${key}"]`);
+    const arm = direction => elementPoint(page, '#dpad', ...{ up: [0, -0.33], down: [0, 0.33], left: [-0.33, 0], right: [0.33, 0] }[direction]);
+    const shot = name => page.screenshot({ path: path.join(shots, `new-player-${name}.png`) });
+
+    // Enter on the title, Space for each box, as the buttons say.
+    let shotTitle = false, shotBox = false;
+    await waitFor('the village', async () => {
+      if (await onMap(page)) return true;
+      if (same(await canvasPixel(page, ...insideTextBox), textBoxInterior)) {
+        if (!shotBox) await shot('text-box');
+        shotBox = true;
+        await touch.tap(...await button('Space'));
+      } else {
+        if (!shotTitle && await page.evaluate(() => velmoraPage.refreshesWaited()) > 2500) {
+          await shot('title');
+          shotTitle = true;
+        }
+        await touch.tap(...await button('Enter'));
+      }
+      return false;
+    }, 90000, 300);
+    await pause(300);
+    await shot('village');
+    assert.ok(shotBox, 'no text box on the way');
+
+    // Each arm of the d-pad, held, walks the hero one cell its way and lets go
+    // of its key when the finger leaves the glass.
+    const walks = [['right', 'ArrowRight', 1, 0], ['down', 'ArrowDown', 0, 1], ['left', 'ArrowLeft', -1, 0], ['up', 'ArrowUp', 0, -1]];
+    for (const [direction, key, dx, dy] of walks) {
+      const [column, row] = await heroCell(page);
+      await touch.fingers([await arm(direction)]);
+      assert.equal(await keyState(page, key), 1, `${direction}: the key is down`);
+      const [toColumn, toRow] = await waitFor(`a step ${direction}`, async () => {
+        const cell = await heroCell(page);
+        return cell[0] !== column || cell[1] !== row ? cell : null;
+      }, 5000);
+      await touch.fingers([]);
+      assert.equal(await keyState(page, key), 0, `${direction}: the key is let go`);
+      assert.deepEqual([toColumn - column, toRow - row], [dx, dy], direction);
+      await pause(500);
+    }
+    await shot('walked');
+
+    // A finger sliding from the right arm to the lower one turns the hero
+    // without lifting: Right is let go and Down pressed.
+    const [column, row] = await heroCell(page);
+    await touch.fingers([await arm('right')]);
+    await waitFor('a step right', async () => (await heroCell(page))[0] > column, 5000);
+    await touch.fingers([await arm('down')]);
+    assert.deepEqual([await keyState(page, 'ArrowRight'), await keyState(page, 'ArrowDown')], [0, 1]);
+    await waitFor('a step down', async () => (await heroCell(page))[1] > row, 5000);
+    // A second finger on Shift while the first holds the pad: both held.
+    await touch.fingers([await arm('down'), await button('ShiftLeft')]);
+    assert.deepEqual([await keyState(page, 'ArrowDown'), await keyState(page, 'ShiftLeft')], [1, 1]);
+    await touch.fingers([]);
+    assert.deepEqual([await keyState(page, 'ArrowDown'), await keyState(page, 'ShiftLeft')], [0, 0]);
+    await pause(500);
+    const stopped = await heroCell(page);
+    await pause(800);
+    assert.deepEqual(await heroCell(page), stopped, 'the hero stands when the finger is lifted');
+
+    await assertEvenScale(page, 'phone');
+    await page.close();
+    assert.deepEqual(seen.errors, []);
+  });
+
+  test('the picture rows and columns come out even at window sizes between whole multiples', async () => {
+    const { page } = await openGame(browser, server.origin, { viewport: { width: 1280, height: 960 } });
+    await bringToMap(page);
+    await assertEvenScale(page, '1280x960');
+    await page.close();
+  });
+
+  test('game controllers hold the keys the window maps them to', async () => {
+    const { page } = await openGame(browser, server.origin);
+    // A standard-mapping controller whose buttons and stick the test sets.
+    await page.evaluate(() => {
+      const pad = { index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    const setPad = change => page.evaluate(change => {
+      for (const [index, pressed] of change.buttons || []) window.testPad.buttons[index].pressed = pressed;
+      if (change.axes) window.testPad.axes = change.axes;
+      if (change.gone) window.testPad.connected = false;
+    }, change);
+    const frame = () => page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const buttons = [
+      [0, 'Space'], [1, 'Escape'], [2, 'ShiftLeft'], [4, 'ShiftLeft'], [5, 'ShiftLeft'], [8, 'Tab'], [9, 'Enter'],
+      [12, 'ArrowUp'], [13, 'ArrowDown'], [14, 'ArrowLeft'], [15, 'ArrowRight'],
+    ];
+    for (const [index, key] of buttons) {
+      await setPad({ buttons: [[index, true]] });
+      await frame();
+      assert.equal(await keyState(page, key), 1, `button ${index}: ${key} down`);
+      await setPad({ buttons: [[index, false]] });
+      await frame();
+      assert.equal(await keyState(page, key), 0, `button ${index}: ${key} up`);
+    }
+    // The stick: half-way out presses, back inside a third lets go.
+    const stick = [
+      [[0.6, 0], 'ArrowRight', 1], [[0.4, 0], 'ArrowRight', 1], [[0.3, 0], 'ArrowRight', 0], [[0.45, 0], 'ArrowRight', 0],
+      [[-0.7, 0], 'ArrowLeft', 1], [[0, 0], 'ArrowLeft', 0], [[0, -0.5], 'ArrowUp', 1], [[0, 0.9], 'ArrowDown', 1],
+      [[0, 0.9], 'ArrowUp', 0],
+    ];
+    for (const [axes, key, held] of stick) {
+      await setPad({ axes: [...axes, 0, 0] });
+      await frame();
+      assert.equal(await keyState(page, key), held, `stick at ${axes}: ${key}`);
+    }
+    // The d-pad and the stick on one arrow: it stays down until both let go.
+    await setPad({ buttons: [[13, true]] });
+    await frame();
+    await setPad({ axes: [0, 0, 0, 0] });
+    await frame();
+    assert.equal(await keyState(page, 'ArrowDown'), 1, 'the d-pad still holds Down');
+    // A controller that goes lets go of what it held.
+    await setPad({ gone: true });
+    await frame();
+    assert.equal(await keyState(page, 'ArrowDown'), 0, 'a controller unplugged lets go');
+    await page.close();
+  });
+
+  test('the end screen shows the console from the top left with the note below it', async () => {
+    const { page } = await openGame(browser, server.origin, { viewport: { width: 1280, height: 800 } });
+    await bringToMap(page);
+    // Esc on the map, then Space through the goodbye box.
+    await page.keyboard.down('Escape');
+    await pause(300);
+    await page.keyboard.up('Escape');
+    await waitFor('the end of the game', async () => {
+      if (await page.evaluate(() => velmoraPage.ended)) return true;
+      await page.keyboard.down('Space');
+      await pause(200);
+      await page.keyboard.up('Space');
+      return false;
+    }, 30000, 300);
+    await page.screenshot({ path: path.join(shots, 'end-screen.png') });
+    const layout = await page.evaluate(() => {
+      const range = document.createRange();
+      range.selectNodeContents(document.getElementById('console'));
+      const text = range.getBoundingClientRect();
+      const note = document.getElementById('status').getBoundingClientRect();
+      return { text: text.toJSON(), note: note.toJSON(), content: document.getElementById('console').textContent,
+               status: document.getElementById('status').textContent, scroll: document.scrollingElement.scrollHeight };
+    });
+    await page.close();
+    assert.ok(layout.content.trim().length > 0, 'the console is empty');
+    assert.ok(layout.text.left <= 24 && layout.text.top <= 24, `the text starts at ${layout.text.left}, ${layout.text.top}`);
+    assert.ok(layout.note.top >= layout.text.bottom, 'the note is over the text');
+    assert.ok(layout.note.left <= 24 && layout.note.bottom <= 800, 'the note is out of the way or off the screen');
+    assert.match(layout.status, /Reload/);
+  });
+});
+
+describe('the page offline', () => {
+  // A copy of the site, so that a test can make a new build of it.
+  function copySite() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-site-'));
+    for (const file of fs.readdirSync(siteDir)) fs.copyFileSync(path.join(siteDir, file), path.join(dir, file));
+    return dir;
+  }
+
+  test('after one visit the page plays offline, and a new build replaces the old copy', async () => {
+    const dir = copySite();
+    const site = await serveSite(dir);
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    try {
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', error => errors.push(error.message));
+      await page.goto(site.origin + '/');
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+      const firstCaches = await page.evaluate(() => caches.keys());
+      assert.equal(firstCaches.length, 1);
+
+      // The network gone (and the server with it): the page still starts and plays.
+      await context.setOffline(true);
+      await site.close();
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.mode === '13h' && velmoraPage.firstFrameAt !== null, null,
+                                 { timeout: 20000 });
+      const first = await page.evaluate(() => velmoraPage.framesDrawn());
+      await pause(1500);
+      assert.ok(await page.evaluate(() => velmoraPage.framesDrawn()) > first, 'offline, the fire does not move');
+      assert.deepEqual(errors, []);
+
+      // A new build (another page script, so another worker): online again,
+      // its worker takes over and the old cache goes.
+      fs.appendFileSync(path.join(dir, 'velmora_page.js'), '\nwindow.velmoraTestBuild = 2;\n');
+      const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+      fs.writeFileSync(path.join(dir, 'sw.js'), worker.replace(/velmora-[0-9a-f]+/, 'velmora-0000000000000002'));
+      for (const file of ['velmora_page.js.gz', 'sw.js.gz']) fs.rmSync(path.join(dir, file));
+      const again = await serveSite(dir, new URL(site.origin).port);
+      await context.setOffline(false);
+      try {
+        await page.reload();
+        await waitFor('the new build\'s cache alone', async () =>
+          same(await page.evaluate(() => caches.keys()), ['velmora-0000000000000002']), 20000, 200);
+        await page.reload();
+        await page.waitForFunction(() => window.velmoraTestBuild === 2 && velmoraPage.firstFrameAt !== null, null,
+                                   { timeout: 20000 });
+      } finally {
+        await again.close();
+      }
+    } finally {
+      await context.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});

@@ -1,0 +1,122 @@
+// tools/web/serve.sh: the gzip copies go out to a browser that takes them,
+// with the file's own type, and never a stale copy; revalidation answers
+// 304; nothing outside the folder is ever sent.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
+import { after, before, describe, test } from 'node:test';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const serveScript = path.join(here, '..', '..', 'tools', 'web', 'serve.sh');
+
+let top, site, server, port;
+before(async () => {
+  // A folder beside the site with a secret in it, and a link out of the site.
+  top = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-serve-'));
+  site = path.join(top, 'site');
+  fs.mkdirSync(path.join(site, 'sub'), { recursive: true });
+  fs.writeFileSync(path.join(top, 'secret.txt'), 'SECRET');
+  fs.writeFileSync(path.join(site, 'index.html'), '<!doctype html><title>page</title>');
+  fs.writeFileSync(path.join(site, 'velmora.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+  fs.writeFileSync(path.join(site, 'velmora.js'), 'console.log("game");\n'.repeat(200));
+  fs.writeFileSync(path.join(site, 'velmora.js.gz'), zlib.gzipSync(fs.readFileSync(path.join(site, 'velmora.js'))));
+  fs.writeFileSync(path.join(site, 'stale.css'), 'body { color: red; }');
+  fs.writeFileSync(path.join(site, 'stale.css.gz'), zlib.gzipSync('body { color: blue; }'));
+  const old = new Date(Date.now() - 60000);
+  fs.utimesSync(path.join(site, 'stale.css.gz'), old, old);
+  fs.writeFileSync(path.join(site, '.hidden'), 'SECRET');
+  fs.symlinkSync(path.join(top, 'secret.txt'), path.join(site, 'link-out'));
+
+  server = spawn(serveScript, [site, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  port = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', chunk => {
+      out += chunk;
+      const found = /127\.0\.0\.1:(\d+)/.exec(out);
+      if (found) resolve(Number(found[1]));
+    });
+    server.on('exit', status => reject(new Error(`serve.sh ended with ${status}`)));
+  });
+});
+after(() => {
+  server?.kill();
+  fs.rmSync(top, { recursive: true, force: true });
+});
+
+// One request with the path exactly as written (no normalising).
+function get(requestPath, headers = {}, method = 'GET') {
+  return new Promise((resolve, reject) => {
+    const request = http.request({ host: '127.0.0.1', port, path: requestPath, method, headers }, response => {
+      const chunks = [];
+      response.on('data', chunk => chunks.push(chunk));
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+    });
+    request.on('error', reject);
+    request.end();
+  });
+}
+
+describe('tools/web/serve.sh', () => {
+  test('sends the gzip copy only to a browser that takes gzip, and never one older than its file', async () => {
+    const plain = fs.readFileSync(path.join(site, 'velmora.js'));
+    const cases = [
+      ['/velmora.js', 'gzip, deflate, br', 'gzip'],
+      ['/velmora.js', 'br;q=1.0, gzip;q=0.8', 'gzip'],
+      ['/velmora.js', 'gzip;q=0', undefined],
+      ['/velmora.js', undefined, undefined],
+      ['/stale.css', 'gzip', undefined],
+    ];
+    for (const [file, accept, encoding] of cases) {
+      const response = await get(file, accept ? { 'Accept-Encoding': accept } : {});
+      const what = `${file} with ${accept ?? 'no Accept-Encoding'}`;
+      assert.equal(response.status, 200, what);
+      assert.equal(response.headers['content-encoding'], encoding, what);
+      const body = encoding ? zlib.gunzipSync(response.body) : response.body;
+      assert.deepEqual(body, fs.readFileSync(path.join(site, file.slice(1))), what);
+      assert.equal(Number(response.headers['content-length']), response.body.length, what);
+      assert.match(response.headers.vary, /Accept-Encoding/, what);
+    }
+    const js = await get('/velmora.js', { 'Accept-Encoding': 'gzip' });
+    assert.match(js.headers['content-type'], /^text\/javascript/);
+    assert.ok(js.body.length < plain.length / 4);
+    assert.equal((await get('/velmora.wasm')).headers['content-type'], 'application/wasm');
+    const index = await get('/');
+    assert.equal(index.status, 200);
+    assert.match(index.body.toString(), /<title>page/);
+  });
+
+  test('answers a revalidation of an unchanged file with 304 and no body', async () => {
+    const first = await get('/velmora.js', { 'Accept-Encoding': 'gzip' });
+    assert.ok(first.headers.etag);
+    assert.match(first.headers['cache-control'], /no-cache/);
+    const again = await get('/velmora.js', { 'Accept-Encoding': 'gzip', 'If-None-Match': first.headers.etag });
+    assert.equal(again.status, 304);
+    assert.equal(again.body.length, 0);
+    // The plain file is another representation with a tag of its own.
+    const plain = await get('/velmora.js', { 'If-None-Match': first.headers.etag });
+    assert.equal(plain.status, 200);
+  });
+
+  test('sends nothing from outside the folder, nor hidden files, nor to other methods', async () => {
+    const refused = [
+      '/../secret.txt', '/sub/../../secret.txt', '/%2e%2e/secret.txt', '/..%2fsecret.txt', '/sub%2f..%2f..%2fsecret.txt',
+      '/link-out', '/.hidden', '/velmora.js%00.html', '/sub', '/missing.js', 'secret.txt', '//etc/passwd',
+      '/..\\secret.txt', '/%5c..%5csecret.txt',
+    ];
+    for (const requestPath of refused) {
+      const response = await get(requestPath);
+      assert.equal(response.status, 404, requestPath);
+      assert.ok(!response.body.includes('SECRET'), requestPath);
+    }
+    for (const method of ['POST', 'PUT', 'DELETE']) {
+      const response = await get('/velmora.js', {}, method);
+      assert.notEqual(response.status, 200, method);
+      assert.ok(!response.body.includes('game'), method);
+    }
+  });
+});
