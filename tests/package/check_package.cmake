@@ -105,6 +105,8 @@ set(expected_files
   usr/share/icons/hicolor/256x256/apps/velmora.png
   usr/share/doc/velmora/copyright
   usr/share/doc/velmora/changelog.gz
+  usr/share/man/man6/velmora.6.gz
+  usr/share/man/man6/velmora-headless.6.gz
   usr/share/velmora/items.dat
   usr/share/velmora/intro.tdx)
 string(REPLACE "," ";" maps "${MAPS}")
@@ -277,6 +279,19 @@ if(EXISTS ${copyright})
     fault("usr/share/doc/velmora/copyright is not the game's copyright in Debian's format")
   endif()
 endif()
+# Each program's manual page, compressed without a name or a time.
+foreach(program velmora velmora-headless)
+  set(page ${root}/usr/share/man/man6/${program}.6.gz)
+  if(NOT EXISTS ${page})
+    continue()
+  endif()
+  file(READ ${page} header HEX LIMIT 8)
+  execute_process(COMMAND gzip -d -c ${page} OUTPUT_VARIABLE text RESULT_VARIABLE status)
+  string(TOUPPER ${program} title)
+  if(NOT header STREQUAL "1f8b080000000000" OR NOT status EQUAL 0 OR NOT text MATCHES "^\\.TH ${title} 6 ")
+    fault("usr/share/man/man6/${program}.6.gz is not ${program}'s manual page, gzipped without a name or time")
+  endif()
+endforeach()
 set(changelog ${root}/usr/share/doc/velmora/changelog.gz)
 if(EXISTS ${changelog})
   file(READ ${changelog} header HEX LIMIT 8)
