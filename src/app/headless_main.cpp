@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   velmora::KeyScript keyScript;  // its start line is where the run begins
   std::string dataDirectory, startMap, startCell;
   bool cellGiven = false;
-  std::string scriptStart, scriptMap, scriptCell;  // a recording's start line
+  std::string scriptMap, scriptCell;  // a recording's start line
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -107,10 +107,9 @@ int main(int argc, char** argv) {
         // A session that began at a map replays from there.
         const std::string cell =
             std::to_string(keyScript.startColumn) + "," + std::to_string(keyScript.startRow);
-        if (!scriptStart.empty() && scriptStart != keyScript.startMap + " " + cell)
+        if (!scriptMap.empty() && (scriptMap != keyScript.startMap || scriptCell != cell))
           return refuse(path + ": starts at " + keyScript.startMap + " " + cell + ", another script at " +
-                        scriptStart);
-        scriptStart = keyScript.startMap + " " + cell;
+                        scriptMap + " " + scriptCell);
         scriptMap = keyScript.startMap;
         scriptCell = cell;
       }
@@ -186,8 +185,9 @@ int main(int argc, char** argv) {
   if (!dataDirectory.empty() && chdir(dataDirectory.c_str()) != 0)
     return refuse(dataDirectory + ": " + std::strerror(errno));
   if (cellGiven && startMap.empty()) return refuse("--at needs --map");
-  if (!scriptStart.empty()) {
-    if (!startMap.empty()) return refuse("--map: the key script starts at " + scriptStart + " already");
+  if (!scriptMap.empty()) {
+    if (!startMap.empty())
+      return refuse("--map: the key script starts at " + scriptMap + " " + scriptCell + " already");
     startMap = scriptMap;
     startCell = scriptCell;
     cellGiven = true;

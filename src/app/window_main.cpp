@@ -12,6 +12,7 @@
 #include "app/start_at.h"
 #include "app/version.h"
 #include "platform/files.h"
+#include "platform/key_script.h"
 #include "platform/sdl_window_entry.h"
 
 namespace {
@@ -99,8 +100,7 @@ int main(int argc, char** argv) {
     if (!velmora::startRunAt(startMap, cellGiven ? &startCell : nullptr, fault)) return refuse(fault);
     // A replay of this session starts where it did.
     const velmora::StartAt& start = *velmora::startAt();
-    session.headerLines += "start " + std::string(start.map) + " " + std::to_string(start.column) + "," +
-                           std::to_string(start.row) + "\n";
+    session.headerLines += velmora::startLine(start.map, start.column, start.row);
   }
   session.recordingTitle = std::string("Velmora ") + velmora::versionString + " session";
   return velmora::runInWindow(velmora::runProgram, session);

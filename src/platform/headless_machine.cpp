@@ -169,21 +169,10 @@ void HeadlessMachine::beginRefresh(std::int64_t refresh) {
 
 // A recording's check against the display this run shows at the same refresh.
 void HeadlessMachine::verifyCheck(std::int64_t refresh) {
-  while (nextCheck < options.checks.size() && options.checks[nextCheck].refresh < refresh) ++nextCheck;
-  if (nextCheck == options.checks.size() || options.checks[nextCheck].refresh != refresh) return;
-  const DisplayCheck& check = options.checks[nextCheck++];
-  const bool mode13h = mode == DisplayMode::mode13h;
   char text[96];
-  if (sums.video() != check.videoCrc) {
-    std::snprintf(text, sizeof text, "video %08x, recorded %08x", sums.video(), check.videoCrc);
-  } else if (sums.dac() != check.dacCrc) {
-    std::snprintf(text, sizeof text, "palette %08x, recorded %08x", sums.dac(), check.dacCrc);
-  } else if (mode13h != check.mode13h) {
-    std::snprintf(text, sizeof text, "mode %s, recorded %s", mode13h ? "13h" : "text",
-                  check.mode13h ? "13h" : "text");
-  } else {
+  if (!displayDiffers(options.checks, nextCheck, refresh, mode == DisplayMode::mode13h, sums, text,
+                      sizeof text))
     return;
-  }
   divergedAt = "refresh " + std::to_string(refresh) + " (" + text + ")";
   stopped = true;
   endProcess(divergedStatus);

@@ -215,4 +215,8 @@ bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std:
   return true;
 }
 
+std::string startLine(const std::string& map, int column, int row) {
+  return "start " + map + " " + std::to_string(column) + "," + std::to_string(row) + "\n";
+}
+
 }  // namespace velmora

@@ -62,6 +62,9 @@ struct KeyScript {
 // skipped; a NUL or other control byte (tabs and CR aside) anywhere is a fault
 // named with its column.
 bool parseKeyScript(const std::string& text, KeyScript& script, std::string& error);
+
+// The start line as a recording writes it, ending in a newline.
+std::string startLine(const std::string& map, int column, int row);
 // The events alone, for scripts of keys.
 bool parseKeyScript(const std::string& text, std::vector<KeyEvent>& events, std::string& error);
 

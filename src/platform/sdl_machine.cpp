@@ -201,21 +201,10 @@ void SdlMachine::beginRefresh(std::int64_t refresh) {
 // A resumed recording that no longer matches what this build plays is not
 // played on into nonsense.
 void SdlMachine::verifyCheck(std::int64_t refresh) {
-  const auto& checks = resumed.checks;
-  while (nextResumedCheck < checks.size() && checks[nextResumedCheck].refresh < refresh) ++nextResumedCheck;
-  if (nextResumedCheck == checks.size() || checks[nextResumedCheck].refresh != refresh) return;
-  const DisplayCheck& check = checks[nextResumedCheck++];
-  const bool mode13h = virtualMode == DisplayMode::mode13h;
-  if (sums.video() == check.videoCrc && sums.dac() == check.dacCrc && mode13h == check.mode13h) return;
-  char line[160];
-  if (sums.video() != check.videoCrc) {
-    std::snprintf(line, sizeof line, "video %08x, recorded %08x", sums.video(), check.videoCrc);
-  } else if (sums.dac() != check.dacCrc) {
-    std::snprintf(line, sizeof line, "palette %08x, recorded %08x", sums.dac(), check.dacCrc);
-  } else {
-    std::snprintf(line, sizeof line, "mode %s, recorded %s", mode13h ? "13h" : "text",
-                  check.mode13h ? "13h" : "text");
-  }
+  char line[96];
+  if (!displayDiffers(resumed.checks, nextResumedCheck, refresh, virtualMode == DisplayMode::mode13h, sums,
+                      line, sizeof line))
+    return;
   std::fprintf(stderr, "velmora: the resumed session diverged at refresh %lld (%s)\n",
                static_cast<long long>(refresh), line);
   endProcess(divergedStatus);
@@ -322,8 +311,7 @@ bool SdlMachine::prepareSession(int& status) {
 
   std::string firstLines = "# " + session.recordingTitle + "\n" + session.headerLines;
   if (session.headerLines.empty() && resumed.hasStart)
-    firstLines += "start " + resumed.startMap + " " + std::to_string(resumed.startColumn) + "," +
-                  std::to_string(resumed.startRow) + "\n";
+    firstLines += startLine(resumed.startMap, resumed.startColumn, resumed.startRow);
   if (!session.recordPath.empty()) {
     // A file asked for by name that cannot be written is refused at once.
     if (!recorder.open(session.recordPath, false, firstLines, error))
