@@ -12,10 +12,10 @@
 
 #include "floor_pass.h"
 #include "frame_work.h"
+#include "machines/headless/headless_machine.h"
 #include "platform/frame_buffers.h"
-#include "platform/headless_machine.h"
 #include "platform/palette.h"
-#include "platform/sdl_present.h"
+#include "scaler/one_pass_scaler.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "machines/headless/headless_machine.h"
 #include "platform/frame_buffers.h"
-#include "platform/headless_machine.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "title/fire.h"

@@ -14,10 +14,10 @@
 #include <map>
 
 #include "game/reset.h"
+#include "machines/headless/headless_machine.h"
 #include "menus/reset.h"
 #include "platform/data_directory.h"
 #include "platform/frame_buffers.h"
-#include "platform/headless_machine.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/reset.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "sessions/key_script.h"
 
 namespace velmora::fuzz {
 

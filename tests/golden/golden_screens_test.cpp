@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "pictures/png_writer.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "frame_compare.h"
-#include "platform/key_script.h"
+#include "sessions/key_script.h"
 #include "support/child_process.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"

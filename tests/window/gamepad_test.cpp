@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "machines/window/sdl_gamepad.h"
 #include "platform/held_keys.h"
 #include "platform/keyboard.h"
 #include "platform/scancodes.h"
-#include "platform/sdl_gamepad.h"
 
 namespace velmora {
 namespace {

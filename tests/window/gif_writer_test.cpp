@@ -1,6 +1,6 @@
 // Recordings: what a viewer of the GIF sees, frame by frame and in time, is
 // what was on the display.
-#include "platform/gif_writer.h"
+#include "pictures/gif_writer.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_script.h"
 #include "platform/palette.h"
+#include "sessions/key_script.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 

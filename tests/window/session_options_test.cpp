@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/key_script.h"
-#include "platform/session_recorder.h"
+#include "sessions/key_script.h"
+#include "sessions/session_recorder.h"
 #include "support/run_program.h"
 
 namespace velmora {

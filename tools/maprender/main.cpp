@@ -8,8 +8,8 @@
 
 #include "map_fault.h"
 #include "map_render.h"
+#include "pictures/png_writer.h"
 #include "platform/files.h"
-#include "platform/png_writer.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machines/headless/headless_machine.h"
 #include "platform/dac_to_rgb.h"
 #include "platform/frame_buffers.h"
-#include "platform/headless_machine.h"
 #include "platform/palette.h"
 #include "world/map.h"
 #include "world/map_drawing.h"

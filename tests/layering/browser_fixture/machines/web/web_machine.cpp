@@ -1,0 +1,2 @@
+// The page may know the browser.
+#include <emscripten.h>

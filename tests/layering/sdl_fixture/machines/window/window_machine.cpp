@@ -1,0 +1,2 @@
+// The window may know SDL.
+#include <SDL2/SDL.h>

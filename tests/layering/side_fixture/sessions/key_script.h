@@ -1,0 +1,2 @@
+// A session header.
+#pragma once

@@ -1,0 +1,2 @@
+// A front end's own header.
+#pragma once
