@@ -66,6 +66,24 @@ TEST_F(ItemsTool, AnOutputThatCannotBeWrittenIsRefusedAndLeavesNothing) {
   skipIfLeftOut();
 }
 
+// Both outputs get the mode the user's umask gives new files.
+TEST_F(ItemsTool, TheOutputsHaveTheModeTheUmaskGives) {
+  for (const auto& [umask, mode] :
+       {std::pair<mode_t, mode_t>{022, 0644}, std::pair<mode_t, mode_t>{077, 0600}}) {
+    const mode_t before = ::umask(umask);
+    const ToolRun compiled = items({"compile", path("items.csv"), path("moded.dat")});
+    const ToolRun decompiled = items({"decompile", path("items.dat"), path("moded.csv")});
+    ::umask(before);
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+    ASSERT_EQ(decompiled.status, 0) << decompiled.err;
+    for (const char* output : {"moded.dat", "moded.csv"}) {
+      struct stat status;
+      ASSERT_EQ(::stat(path(output).c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, mode) << output << " under umask 0" << std::oct << umask;
+    }
+  }
+}
+
 TEST_F(ItemsTool, AFullDiskFailsTheRunAndKeepsTheOlderOutput) {
   const std::string table = read("items.dat"), csv = read("items.csv");
   write("items2.csv", goodTable + "2,Moon Water,,usable,0,0,15,0,0,0,0,0,1,40,0\n");

@@ -172,6 +172,32 @@ TEST_F(FilesTest, OutputsThatCannotBeWrittenAreRefusedAndLeaveNothing) {
   if (!leftOut.empty()) GTEST_SKIP() << leftOut;
 }
 
+// An output gets the mode any new file of the user's gets, not a temporary
+// file's 0600, whether it is new or replaces an older one.
+TEST_F(FilesTest, AnOutputHasTheModeTheUmaskGives) {
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  const Case cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}};
+  for (const Case& c : cases) {
+    const std::string fresh = path(("new-" + std::to_string(c.umask)).c_str());
+    const std::string older = path(("older-" + std::to_string(c.umask)).c_str());
+    std::ofstream(older) << "older";
+    fs::permissions(older, fs::perms{0600});
+    const mode_t before = ::umask(c.umask);
+    std::string error;
+    const bool written = writeFile(fresh, "new", error) && writeFile(older, "new", error);
+    ::umask(before);
+    ASSERT_TRUE(written) << error;
+    for (const std::string& output : {fresh, older}) {
+      struct stat status;
+      ASSERT_EQ(::stat(output.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, c.mode) << output << " under umask 0" << std::oct << c.umask;
+    }
+  }
+}
+
 TEST_F(FilesTest, AFullDiskFailsTheCommitAndKeepsTheOldFile) {
   std::string error;
   ASSERT_TRUE(writeFile(path("out.bin"), "old", error));

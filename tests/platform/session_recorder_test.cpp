@@ -91,6 +91,27 @@ TEST(SessionRecorder, RefusesWhatIsNoRegularFileAndAnExistingOneWhenExclusive) {
   if (!noDevice.empty()) GTEST_SKIP() << noDevice;
 }
 
+// A recording gets the mode any new file of the user's gets.
+TEST(SessionRecorder, ARecordingHasTheModeTheUmaskGives) {
+  TemporaryFolder folder;
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  for (const Case& c : {Case{022, 0644}, Case{077, 0600}, Case{002, 0664}}) {
+    const std::string path = (folder / ("s-" + std::to_string(c.umask) + ".keys")).string();
+    const mode_t before = ::umask(c.umask);
+    std::string error;
+    SessionRecorder recorder;
+    const bool opened = recorder.open(path, true, "# x\n", error);
+    ::umask(before);
+    ASSERT_TRUE(opened) << error;
+    struct stat status;
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.mode) << "under umask 0" << std::oct << c.umask;
+  }
+}
+
 TEST(Sessions, NamesSortInTimeAndOnlyOursAreTaken) {
   const std::time_t began = 1798124799;  // 2026-12-24 15:06:39 UTC
   EXPECT_EQ(sessions::fileName(began, 1), "session-20261224-150639.keys");
