@@ -58,11 +58,7 @@ std::string readyForUnprivilegedChild(const std::filesystem::path& folder) {
   if (::geteuid() != 0) return "";
   if (!nobody().found) return "runs as root and there is no user 'nobody' to run the child as";
   std::error_code failed;
-  std::filesystem::permissions(folder,
-                               std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                   std::filesystem::perms::others_exec,
-                               failed);
+  std::filesystem::permissions(folder, std::filesystem::perms{0755}, failed);
   if (failed) return "cannot open the test's folder to other users: " + failed.message();
   const pid_t child = ::fork();
   if (child == 0) ::_exit(!becomeUnprivileged() ? 1 : ::access(folder.c_str(), R_OK | X_OK) != 0 ? 2 : 0);
