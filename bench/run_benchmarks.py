@@ -15,6 +15,7 @@ the one measured.
 import json
 import os
 import re
+import select
 import shutil
 import statistics
 import subprocess
@@ -35,7 +36,6 @@ def refresh_seconds():
 
 
 REFRESH_S = refresh_seconds()
-FIRST_DISPLAY = 81
 
 # The route through the game in real time (ms from the window showing), and
 # the stretches in which one screen stands on its own.
@@ -71,29 +71,25 @@ def have(tool):
 # ---- the window under Xvfb --------------------------------------------------
 
 class Xvfb:
-    taking = threading.Lock()
-
     def __init__(self, screen):
-        with Xvfb.taking:
-            self.start(screen)
-
-    def start(self, screen):
-        self.display = None
-        for number in range(FIRST_DISPLAY, FIRST_DISPLAY + 20):
-            if os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            self.process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", screen, "-nolisten", "tcp"],
-                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(100):
-                time.sleep(0.05)
-                if self.process.poll() is not None:
-                    break
-                if subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env(f":{number}"),
-                                  capture_output=True).returncode == 0:
-                    self.display = f":{number}"
-                    return
-            self.process.kill()
-        raise RuntimeError("no X server could be started")
+        # Xvfb picks a free display itself and writes its number once clients
+        # can connect: lock files tell nothing of a server in another root.
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
+                                         "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        while select.select([read_end], [], [], 10)[0]:
+            got = os.read(read_end, 1)
+            if not got or got == b"\n":
+                break
+            number += got
+        os.close(read_end)
+        if not number.isdigit():
+            self.close()
+            raise RuntimeError("no X server could be started")
+        self.display = ":" + number.decode()
 
     @staticmethod
     def env(display, extra=None):
@@ -432,6 +428,7 @@ def main():
     frames = [("map frame (idle)", "BM_MapFrame", "map", 207360), ("fire pass", "BM_FirePass", "fire", 161048),
               ("typed text-box character", "BM_TypedCharacter", "type", 64000)]
     counting = have("valgrind")
+    notes = [] if counting else ["The instruction counts need valgrind."]
     for label, bench, operation, size in frames:
         copy = times[f"BM_Copy/{size}"]
         line = f"| {label}: time | {times[bench] / 1000:.1f} us | memcpy of {size:,} bytes {copy / 1000:.1f} us " \
@@ -449,7 +446,8 @@ def main():
                   f"{window / 1000:.1f} us | the floor's pass {floor / 1000:.1f} us | {window / floor:.2f} x | - |")
 
     if not (have("Xvfb") and have("xdotool")):
-        print("\nThe window's figures need Xvfb and xdotool.")
+        notes.append("The window's figures need Xvfb and xdotool.")
+        print("\n" + "\n".join(notes))
         return
     def span(values, scale=100, digits=1):
         low, high = min(values) * scale, max(values) * scale
@@ -488,6 +486,8 @@ def main():
                   f"{lat['total']:.2f} / {lat['total_worst']:.2f} refreshes | game loop to its frame "
                   f"{lat['game']:.2f} | front end adds {lat['front']:.2f} (worst {lat['front_worst']:.2f}) "
                   f"| front end <= 1 refresh |")
+    if notes:
+        print("\n" + "\n".join(notes))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace velmora::files {
 namespace {
@@ -36,13 +38,27 @@ std::string directoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-mode_t creationMode() {
-  static const mode_t mode = [] {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
+// Creates the temporary file beside path as open() creates any new file, so
+// the kernel gives it the mode the umask (or the folder's default ACL) asks
+// for; mkstemp's 0600 would stay on the output after the rename. A name
+// taken by someone else is tried again with another.
+int createTemporary(const std::string& path, std::string& temporary) {
+  const std::size_t slash = path.rfind('/');
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%06x",
+                  (static_cast<unsigned>(now.tv_nsec) ^ static_cast<unsigned>(::getpid()) << 12 ^
+                   attempt * 2654435761u) &
+                      0xFFFFFFu);
+    temporary = directoryOf(path) + "/." + name + suffix;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
@@ -103,14 +119,12 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     error = path + ": " + kindOf(status.st_mode);
     return false;
   }
-  std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-  std::string pattern = directoryOf(path) + "/." + name + ".XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  std::string pattern;
+  const int fd = createTemporary(path, pattern);
   if (fd < 0) {
     error = path + ": cannot be written: " + std::strerror(errno);
     return false;
   }
-  ::fchmod(fd, creationMode());
   stream_ = ::fdopen(fd, "wb");
   if (stream_ == nullptr) {
     error = path + ": cannot be written: " + std::strerror(errno);

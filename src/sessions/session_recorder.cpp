@@ -23,7 +23,7 @@ bool SessionRecorder::open(const std::string& path, bool exclusive, const std::s
   // Opened without truncating and without blocking, so a FIFO or a device is
   // found out before anything is written to it.
   const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (exclusive ? O_EXCL : 0), 0644);
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (exclusive ? O_EXCL : 0), 0666);
   if (fd < 0) {
     // A FIFO without a reader refuses a non-blocking writer with ENXIO.
     const char* fault = errno == ENXIO    ? "is a FIFO, not a regular file"

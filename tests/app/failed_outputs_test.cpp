@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/scratch_nodes.h"
 #include "support/spawned_runner.h"
 
 namespace velmora {
@@ -71,14 +72,14 @@ std::vector<std::string> entriesOf(const fs::path& folder) {
 // Destinations that cannot be created: refused before the game starts.
 struct Destination {
   const char* name;
-  const char* path;  // inside the test's output folder, or absolute
+  const char* path;  // inside the test's output folder
   const char* fault;
 };
 
 const Destination destinations[] = {
     {"Folder", "folder", "is a directory"},
     {"MissingFolder", "no/such/out.file", "cannot be written: No such file or directory"},
-    {"Device", "/dev/full", "is a character device, not a regular file"},
+    {"Device", "device", "is a character device, not a regular file"},
     {"ReadOnlyFolder", "locked/out.file", "cannot be written: Permission denied"},
 };
 
@@ -91,16 +92,26 @@ TEST_P(UncreatableOutput, IsRefusedBeforeTheGameStarts) {
   TemporaryFolder folder;
   fs::create_directory(folder / "folder");
   fs::create_directory(folder / "locked");
-  fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-  if (std::string(destination.name) == "ReadOnlyFolder" && ::geteuid() == 0)
-    GTEST_SKIP() << "root writes into read-only folders";
-  const std::string path =
-      destination.path[0] == '/' ? destination.path : (folder / destination.path).string();
-  const auto run = testing::spawnHeadless(folder.path(), {runArguments(output, path)});
+  fs::permissions(folder / "locked", fs::perms{0555});  // an unprivileged run may look in, not write
+  std::vector<std::string> made = {"folder", "locked"};
+  testing::Spawn spawn;
+  if (std::string(destination.name) == "Device") {
+    const std::string why = testing::makeDeviceNode(folder / "device");
+    if (!why.empty()) GTEST_SKIP() << why;
+    made = {"device", "folder", "locked"};
+  }
+  if (std::string(destination.name) == "ReadOnlyFolder") {
+    const std::string why = testing::readyForUnprivilegedChild(folder.path());
+    if (!why.empty()) GTEST_SKIP() << why;
+    spawn.unprivileged = true;
+  }
+  const std::string path = (folder / destination.path).string();
+  spawn.arguments = runArguments(output, path);
+  const auto run = testing::spawnHeadless(folder.path(), spawn);
   EXPECT_EQ(run.status, outputStatus);
   EXPECT_EQ(run.err, "velmora-headless: " + path + ": " + destination.fault + "\n");
   EXPECT_EQ(run.out, "");  // the game never started
-  EXPECT_EQ(entriesOf(folder.path()), (std::vector<std::string>{"folder", "locked"}));
+  EXPECT_EQ(entriesOf(folder.path()), made);
   fs::permissions(folder / "locked", fs::perms::owner_all);
 }
 

@@ -15,6 +15,7 @@ using testing::runHeadless;
 using testing::TemporaryFolder;
 
 struct Refused {
+  const char* name;
   std::vector<std::string> arguments;
   const char* message;
 };
@@ -37,34 +38,50 @@ TEST_P(OutOfRange, IsRefusedWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Options, OutOfRange,
     ::testing::Values(
-        Refused{{"--seed", "99999999999999999999"},
+        Refused{"SeedPastSixtyFourBits",
+                {"--seed", "99999999999999999999"},
                 "--seed takes a whole number from 0 to 4294967295, not "
                 "'99999999999999999999'"},
-        Refused{{"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not '-1'"},
+        Refused{
+            "SeedNegative", {"--seed", "-1"}, "--seed takes a whole number from 0 to 4294967295, not '-1'"},
         // Added to the seconds that pass, it would overflow the calendar.
-        Refused{{"--seed", "9223372036854775807"},
+        Refused{"SeedLargestSigned",
+                {"--seed", "9223372036854775807"},
                 "--seed takes a whole number from 0 to 4294967295, not '9223372036854775807'"},
-        Refused{{"--seed", "4294967296"},
+        Refused{"SeedPastThirtyTwoBits",
+                {"--seed", "4294967296"},
                 "--seed takes a whole number from 0 to 4294967295, not '4294967296'"},
-        Refused{{"--max-refreshes", "0"},
+        Refused{"MaxRefreshesZero",
+                {"--max-refreshes", "0"},
                 "--max-refreshes takes a whole number from 1 to 1000000000, not '0'"},
-        Refused{{"--max-refreshes", "9223372036854775807"},
+        Refused{"MaxRefreshesLargestSigned",
+                {"--max-refreshes", "9223372036854775807"},
                 "--max-refreshes takes a whole number from 1 to 1000000000, not '9223372036854775807'"},
-        Refused{{"--max-refreshes", "1000000001"},
+        Refused{"MaxRefreshesPastTheMost",
+                {"--max-refreshes", "1000000001"},
                 "--max-refreshes takes a whole number from 1 to 1000000000, not '1000000001'"},
-        Refused{{"--snap", "99999999999999999999=x.png"},
+        Refused{"SnapPastSixtyFourBits",
+                {"--snap", "99999999999999999999=x.png"},
                 "--snap takes N=FILE.png with N from 0 to 1000000000, not '99999999999999999999=x.png'"},
-        Refused{{"--snap", "1000000001=x.png"},
+        Refused{"SnapPastTheMost",
+                {"--snap", "1000000001=x.png"},
                 "--snap takes N=FILE.png with N from 0 to 1000000000, not '1000000001=x.png'"},
-        Refused{{"--gif-step", "0"}, "--gif-step takes a whole number from 1 to 1000000000, not '0'"},
-        Refused{{"--gif-step", "18446744073709551616"},
+        Refused{"GifStepZero",
+                {"--gif-step", "0"},
+                "--gif-step takes a whole number from 1 to 1000000000, not '0'"},
+        Refused{"GifStepPastSixtyFourBits",
+                {"--gif-step", "18446744073709551616"},
                 "--gif-step takes a whole number from 1 to 1000000000, not '18446744073709551616'"},
-        Refused{{"--gif-from", "1000000001"},
+        Refused{"GifFromPastTheMost",
+                {"--gif-from", "1000000001"},
                 "--gif-from takes a refresh number from 0 to 1000000000, not '1000000001'"},
-        Refused{{"--memory", "9223372036854775808"},
+        Refused{"MemoryPastLargestSigned",
+                {"--memory", "9223372036854775808"},
                 "--memory takes a number of bytes from 0 to 9223372036854775807, not '9223372036854775808'"},
-        Refused{{"--memory", "-1"},
-                "--memory takes a number of bytes from 0 to 9223372036854775807, not '-1'"}));
+        Refused{"MemoryNegative",
+                {"--memory", "-1"},
+                "--memory takes a number of bytes from 0 to 9223372036854775807, not '-1'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The largest value of each still runs as it says.
 TEST(InRange, TheLargestValuesRun) {

@@ -11,6 +11,7 @@
 
 #include "support/map_file.h"
 #include "support/run_program.h"
+#include "support/scratch_nodes.h"
 
 namespace velmora {
 namespace {
@@ -41,7 +42,8 @@ const KindCase kinds[] = {
 
 void PrintTo(const KindCase& kind, std::ostream* out) { *out << kind.name; }
 
-// Puts something that is not a regular file at path (replacing what was there).
+// Puts something that is not a regular file at path (replacing what was there);
+// the test is skipped where the device cannot be made.
 void makeNotAFile(const fs::path& path, Kind kind) {
   fs::remove(path);
   switch (kind) {
@@ -52,7 +54,7 @@ void makeNotAFile(const fs::path& path, Kind kind) {
       ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
       break;
     case Kind::device:
-      fs::create_symlink("/dev/zero", path);  // reads as endless zeros
+      if (const std::string why = testing::makeDeviceNode(path); !why.empty()) GTEST_SKIP() << why;
       break;
     case Kind::danglingLink:
       fs::create_symlink(path.parent_path() / "gone", path);
@@ -66,6 +68,7 @@ TEST_P(KeyScriptPath, IsRefusedBeforeTheGameStarts) {
   TemporaryFolder folder;
   testing::writeSmallWorld(folder);
   makeNotAFile(folder / "keys", GetParam().kind);
+  if (IsSkipped()) return;
   const auto run = runHeadless(folder.path(), {"--keys", "keys", "--max-refreshes", "100"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, std::string("velmora-headless: keys: ") + GetParam().fault + "\n");
@@ -104,6 +107,7 @@ TEST_P(DataFilePath, IsAFileTheGameCannotOpen) {
   first.write(folder / "maps.001");
   testing::MapFile().write(folder / "maps.002");
   makeNotAFile(folder / data.file, kind.kind);
+  if (IsSkipped()) return;
   folder.write("keys", data.keys);
   const auto run = runHeadless(folder.path(), {"--keys", "keys", "--max-refreshes", "5000"});
   EXPECT_EQ(run.status, 1) << run.err;

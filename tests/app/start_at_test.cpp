@@ -41,6 +41,7 @@ void writeWorld(const TemporaryFolder& folder) {
 }
 
 struct Refused {
+  const char* name;
   std::vector<std::string> arguments;
   const char* message;
 };
@@ -64,41 +65,57 @@ TEST_P(StartRefused, WithOneLineAndStatus2) {
 INSTANTIATE_TEST_SUITE_P(
     Options, StartRefused,
     ::testing::Values(
-        Refused{{"--map", "maps.009"}, "--map maps.009: no such file"},
-        Refused{{"--map", "folder.map"}, "--map folder.map: is a directory"},
-        Refused{{"--map", "short.map"}, "--map short.map: is 9 bytes, not a map file of 414813"},
-        Refused{{"--map", "../maps.001"},
+        Refused{"NoSuchMap", {"--map", "maps.009"}, "--map maps.009: no such file"},
+        Refused{"MapIsAFolder", {"--map", "folder.map"}, "--map folder.map: is a directory"},
+        Refused{
+            "MapTooShort", {"--map", "short.map"}, "--map short.map: is 9 bytes, not a map file of 414813"},
+        Refused{"MapOutsideTheDataFolder",
+                {"--map", "../maps.001"},
                 "--map takes a map file's name in the data folder (at most 19 characters, no '/'), not "
                 "'../maps.001'"},
-        Refused{{"--map", "a-name-of-twenty-ch"},  // 19: still a name, but no such file
+        Refused{"NineteenCharactersIsAName",
+                {"--map", "a-name-of-twenty-ch"},  // 19: still a name, but no such file
                 "--map a-name-of-twenty-ch: no such file"},
-        Refused{{"--map", "a-name-of-twenty-chr"},
+        Refused{"TwentyCharactersIsNot",
+                {"--map", "a-name-of-twenty-chr"},
                 "--map takes a map file's name in the data folder (at most 19 characters, no '/'), not "
                 "'a-name-of-twenty-chr'"},
-        Refused{{"--map", "maps.004"},
+        Refused{"MapNobodyReaches",
+                {"--map", "maps.004"},
                 "--map maps.004: no exit of the game's maps leads into it; give the hero's cell with --at "
                 "COLUMN,ROW"},
-        Refused{{"--at", "12,9"}, "--at needs --map"},
-        Refused{{"--map", "maps.002", "--at", "12"}, "--at takes COLUMN,ROW as two whole numbers, not '12'"},
-        Refused{{"--map", "maps.002", "--at", "12,"},
+        Refused{"AtWithoutMap", {"--at", "12,9"}, "--at needs --map"},
+        Refused{"AtWithoutARow",
+                {"--map", "maps.002", "--at", "12"},
+                "--at takes COLUMN,ROW as two whole numbers, not '12'"},
+        Refused{"AtWithAnEmptyRow",
+                {"--map", "maps.002", "--at", "12,"},
                 "--at takes COLUMN,ROW as two whole numbers, not '12,'"},
-        Refused{{"--map", "maps.002", "--at", "x,9"},
+        Refused{"AtColumnNotANumber",
+                {"--map", "maps.002", "--at", "x,9"},
                 "--at takes COLUMN,ROW as two whole numbers, not 'x,9'"},
-        Refused{{"--map", "maps.002", "--at", "12,9,1"},
+        Refused{"AtThreeNumbers",
+                {"--map", "maps.002", "--at", "12,9,1"},
                 "--at takes COLUMN,ROW as two whole numbers, not '12,9,1'"},
-        Refused{{"--map", "maps.002", "--at", "99999999999,9"},
+        Refused{"AtColumnTooLarge",
+                {"--map", "maps.002", "--at", "99999999999,9"},
                 "--at takes COLUMN,ROW as two whole numbers, not '99999999999,9'"},
         // Nearer the edge the view would leave the grid.
-        Refused{{"--map", "maps.002", "--at", "9,20"},
+        Refused{"AtLeftOfTheEdge",
+                {"--map", "maps.002", "--at", "9,20"},
                 "--map maps.002: the cell 9,20 is outside columns 10..228 and rows 7..193, where the hero "
                 "can stand"},
-        Refused{{"--map", "maps.002", "--at", "20,194"},
+        Refused{"AtBelowTheEdge",
+                {"--map", "maps.002", "--at", "20,194"},
                 "--map maps.002: the cell 20,194 is outside columns 10..228 and rows 7..193, where the hero "
                 "can stand"},
-        Refused{{"--map", "maps.002", "--at", "14,10"},
+        Refused{"AtBlockingGround",
+                {"--map", "maps.002", "--at", "14,10"},
                 "--map maps.002: the cell 14,10 is blocking ground (tile 2)"},
-        Refused{{"--map", "maps.002", "--at", "20,12"},
-                "--map maps.002: the cell 20,12 is where townsperson 1 stands"}));
+        Refused{"AtATownsperson",
+                {"--map", "maps.002", "--at", "20,12"},
+                "--map maps.002: the cell 20,12 is where townsperson 1 stands"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The first frame drawn after mode 13h began black, the first picture of the
 // map: its refresh and its video sum.

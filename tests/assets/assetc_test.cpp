@@ -399,8 +399,9 @@ class AssetCompilerFiles : public ToolFolder {
     ToolFolder::SetUp();
     writeArtTree(validTree(), folder / "art");
   }
-  static ToolRun assetc(const std::string& artDir, const std::string& output, long fileSizeLimit = 0) {
-    return runTool({VELMORA_ASSETC_PATH, artDir, output}, fileSizeLimit);
+  static ToolRun assetc(const std::string& artDir, const std::string& output, long fileSizeLimit = 0,
+                        bool unprivileged = false) {
+    return runTool({VELMORA_ASSETC_PATH, artDir, output}, fileSizeLimit, unprivileged);
   }
 };
 
@@ -408,12 +409,13 @@ TEST_F(AssetCompilerFiles, ASourceThatIsNotARegularFileIsRefusedByName) {
   // A picture, a palette and a font's metrics, each replaced in turn.
   for (const char* source : {"sprites/hero.png", "palettes/fire.gpl", "fonts/largeFont.metrics"})
     for (const NotAFile& input : notRegularFiles) {
+      if (!canRun(input.name)) continue;
       SCOPED_TRACE(std::string(source) + " as " + input.name);
       const std::filesystem::path file = folder / "art" / source;
       const std::filesystem::path kept = file.string() + ".kept";
       std::filesystem::rename(file, kept);
-      if (input.name[0] == '/')
-        std::filesystem::create_symlink(input.name, file);  // a link to the device
+      if (std::string(input.name) == "device")
+        ASSERT_EQ(makeDeviceNode(file), "");
       else if (std::string(input.name) == "folder")
         std::filesystem::create_directory(file);
       else if (std::string(input.name) == "fifo")
@@ -427,6 +429,7 @@ TEST_F(AssetCompilerFiles, ASourceThatIsNotARegularFileIsRefusedByName) {
       std::filesystem::remove(file);
       std::filesystem::rename(kept, file);
     }
+  skipIfLeftOut();
 }
 
 TEST_F(AssetCompilerFiles, AnArtFolderThatIsNotAFolderIsRefused) {
@@ -441,13 +444,14 @@ TEST_F(AssetCompilerFiles, AnArtFolderThatIsNotAFolderIsRefused) {
 
 TEST_F(AssetCompilerFiles, AnOutputThatCannotBeWrittenIsRefusedAndLeavesNothing) {
   for (const UnwritableOutput& output : unwritableOutputs) {
-    if (output.needsNonRoot && root()) continue;
+    if (!canRun(output.name, output.unprivileged)) continue;
     SCOPED_TRACE(output.name);
-    const ToolRun run = assetc(path("art"), place(output.name));
+    const ToolRun run = assetc(path("art"), path(output.name), 0, output.unprivileged);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, place(output.name) + ": " + output.fault + "\n");
+    EXPECT_EQ(run.err, path(output.name) + ": " + output.fault + "\n");
     EXPECT_EQ(leftovers({"art"}), std::vector<std::string>{});
   }
+  skipIfLeftOut();
 }
 
 TEST_F(AssetCompilerFiles, AFullDiskKeepsTheOlderTables) {

@@ -97,30 +97,34 @@ class IntroToolFiles : public testing::ToolFolder {
     ToolFolder::SetUp();
     testing::writeIndexedPng(folder / "band.png", pattern(bandWidth, bandHeight));
   }
-  static testing::ToolRun introc(const std::string& band, const std::string& output, long fileSizeLimit = 0) {
-    return testing::runTool({VELMORA_INTROC_PATH, band, output}, fileSizeLimit);
+  static testing::ToolRun introc(const std::string& band, const std::string& output, long fileSizeLimit = 0,
+                                 bool unprivileged = false) {
+    return testing::runTool({VELMORA_INTROC_PATH, band, output}, fileSizeLimit, unprivileged);
   }
 };
 
 TEST_F(IntroToolFiles, ABandThatIsNotARegularFileIsRefusedByName) {
   for (const testing::NotAFile& input : testing::notRegularFiles) {
+    if (!canRun(input.name)) continue;
     SCOPED_TRACE(input.name);
-    const testing::ToolRun run = introc(place(input.name), path("intro.tdx"));
+    const testing::ToolRun run = introc(path(input.name), path("intro.tdx"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, place(input.name) + ": " + input.fault + "\n");
+    EXPECT_EQ(run.err, path(input.name) + ": " + input.fault + "\n");
     EXPECT_EQ(leftovers({"band.png"}), std::vector<std::string>{});
   }
+  skipIfLeftOut();
 }
 
 TEST_F(IntroToolFiles, AnOutputThatCannotBeWrittenIsRefusedAndLeavesNothing) {
   for (const testing::UnwritableOutput& output : testing::unwritableOutputs) {
-    if (output.needsNonRoot && root()) continue;
+    if (!canRun(output.name, output.unprivileged)) continue;
     SCOPED_TRACE(output.name);
-    const testing::ToolRun run = introc(path("band.png"), place(output.name));
+    const testing::ToolRun run = introc(path("band.png"), path(output.name), 0, output.unprivileged);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, place(output.name) + ": " + output.fault + "\n");
+    EXPECT_EQ(run.err, path(output.name) + ": " + output.fault + "\n");
     EXPECT_EQ(leftovers({"band.png"}), std::vector<std::string>{});
   }
+  skipIfLeftOut();
 }
 
 TEST_F(IntroToolFiles, AFullDiskKeepsTheOlderFile) {

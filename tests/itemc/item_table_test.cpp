@@ -142,5 +142,17 @@ TEST(ItemTable, TheGamesOwnTableKeepsEveryRule) {
   for (std::size_t at = 120; at < 165; ++at) EXPECT_EQ(file[150 * 165 + at], 0) << "record 150 byte " << at;
 }
 
+// The checked-in table is in the decompiler's own form (no empty rows, quotes
+// only where a field needs them), so compiling and decompiling it gives the
+// file back byte for byte, as the other way round does for any items.dat.
+TEST(ItemTable, TheGamesOwnTableComesBackByteForByte) {
+  std::ifstream source(VELMORA_ITEMS_CSV, std::ios::binary);
+  const std::string csv((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> file;
+  std::string error;
+  ASSERT_TRUE(compileItemTable(csv, "items.csv", file, error)) << error;
+  EXPECT_EQ(decompileItemTable(file), csv);
+}
+
 }  // namespace
 }  // namespace velmora::items

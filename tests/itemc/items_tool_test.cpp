@@ -31,9 +31,9 @@ class ItemsTool : public ToolFolder {
     std::ifstream in(folder / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  static ToolRun items(std::vector<std::string> args, long fileSizeLimit = 0) {
+  static ToolRun items(std::vector<std::string> args, long fileSizeLimit = 0, bool unprivileged = false) {
     args.insert(args.begin(), VELMORA_ITEMS_PATH);
-    return runTool(args, fileSizeLimit);
+    return runTool(args, fileSizeLimit, unprivileged);
   }
   // One line, status 1.
   static void expectRefusal(const ToolRun& run, const std::string& line) {
@@ -45,22 +45,43 @@ class ItemsTool : public ToolFolder {
 TEST_F(ItemsTool, AnInputThatIsNotARegularFileIsRefusedByName) {
   for (const char* command : {"compile", "decompile"})
     for (const NotAFile& input : notRegularFiles) {
+      if (!canRun(input.name)) continue;
       SCOPED_TRACE(std::string(command) + " " + input.name);
-      expectRefusal(items({command, place(input.name), path("out")}), place(input.name) + ": " + input.fault);
+      expectRefusal(items({command, path(input.name), path("out")}), path(input.name) + ": " + input.fault);
       EXPECT_EQ(leftovers({"items.csv", "items.dat"}), std::vector<std::string>{});
     }
+  skipIfLeftOut();
 }
 
 TEST_F(ItemsTool, AnOutputThatCannotBeWrittenIsRefusedAndLeavesNothing) {
   for (const auto& [command, input] :
        {std::pair{"compile", "items.csv"}, std::pair{"decompile", "items.dat"}})
     for (const UnwritableOutput& output : unwritableOutputs) {
-      if (output.needsNonRoot && root()) continue;
+      if (!canRun(output.name, output.unprivileged)) continue;
       SCOPED_TRACE(std::string(command) + " to " + output.name);
-      expectRefusal(items({command, path(input), place(output.name)}),
-                    place(output.name) + ": " + output.fault);
+      expectRefusal(items({command, path(input), path(output.name)}, 0, output.unprivileged),
+                    path(output.name) + ": " + output.fault);
       EXPECT_EQ(leftovers({"items.csv", "items.dat"}), std::vector<std::string>{});
     }
+  skipIfLeftOut();
+}
+
+// Both outputs get the mode the user's umask gives new files.
+TEST_F(ItemsTool, TheOutputsHaveTheModeTheUmaskGives) {
+  for (const auto& [umask, mode] :
+       {std::pair<mode_t, mode_t>{022, 0644}, std::pair<mode_t, mode_t>{077, 0600}}) {
+    const mode_t before = ::umask(umask);
+    const ToolRun compiled = items({"compile", path("items.csv"), path("moded.dat")});
+    const ToolRun decompiled = items({"decompile", path("items.dat"), path("moded.csv")});
+    ::umask(before);
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+    ASSERT_EQ(decompiled.status, 0) << decompiled.err;
+    for (const char* output : {"moded.dat", "moded.csv"}) {
+      struct stat status;
+      ASSERT_EQ(::stat(path(output).c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, mode) << output << " under umask 0" << std::oct << umask;
+    }
+  }
 }
 
 TEST_F(ItemsTool, AFullDiskFailsTheRunAndKeepsTheOlderOutput) {

@@ -6,11 +6,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "support/scratch_nodes.h"
 #include "support/temporary_folder.h"
 
 namespace velmora::files {
@@ -57,17 +59,18 @@ TEST_F(FilesTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
   fs::create_directory(dir / "folder");
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
   fs::create_symlink(dir / "gone", dir / "dangling");
+  const std::string noDevice = velmora::testing::makeDeviceNode(dir / "device");
   struct Case {
     std::string path;
     const char* fault;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {path("folder"), "is a directory"},
       {path("pipe"), "is a FIFO, not a regular file"},  // would block for ever in a plain open
       {path("dangling"), "is a dangling link"},
       {path("missing"), "no such file"},
-      {"/dev/null", "is a character device, not a regular file"},
   };
+  if (noDevice.empty()) cases.push_back({path("device"), "is a character device, not a regular file"});
   for (const Case& c : cases) {
     std::string bytes = "kept", error;
     EXPECT_FALSE(readFile(c.path, bytes, error)) << c.path;
@@ -76,6 +79,7 @@ TEST_F(FilesTest, InputsThatAreNotRegularFilesAreRefusedWithoutWaiting) {
     EXPECT_EQ(openForReading(c.path.c_str(), fault), nullptr);
     EXPECT_EQ(fault, c.fault);
   }
+  if (!noDevice.empty()) GTEST_SKIP() << noDevice;
 }
 
 TEST_F(FilesTest, ARegularFileAndALinkToOneAreReadWhole) {
@@ -109,31 +113,89 @@ TEST_F(FilesTest, AnOutputAppearsOnlyWhenWhole) {
   EXPECT_EQ(entries(), std::vector<std::string>{"out.bin"});
 }
 
+// writeFile in a child that is not root, whom a read-only folder stops; its
+// error comes back through a pipe.
+std::string writeFileUnprivileged(const std::string& path) {
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string error = "could not drop to an unprivileged user";
+    if (velmora::testing::becomeUnprivileged() && writeFile(path, "bytes", error)) error = "written";
+    [[maybe_unused]] const auto sent = ::write(ends[1], error.data(), error.size());
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string error;
+  char block[512];
+  ssize_t got;
+  while ((got = ::read(ends[0], block, sizeof block)) > 0) error.append(block, static_cast<std::size_t>(got));
+  ::close(ends[0]);
+  ::waitpid(child, nullptr, 0);
+  return error;
+}
+
 TEST_F(FilesTest, OutputsThatCannotBeWrittenAreRefusedAndLeaveNothing) {
   fs::create_directory(dir / "folder");
   fs::create_directory(dir / "locked");
-  fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(dir / "locked", fs::perms{0555});  // an unprivileged child may look in, not write
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  const std::string noDevice = velmora::testing::makeDeviceNode(dir / "device");
   struct Case {
     std::string path;
     std::string error;
   };
-  const bool root = ::geteuid() == 0;  // root writes into read-only folders
   std::vector<Case> cases = {
       {path("folder"), path("folder") + ": is a directory"},
       {path("pipe"), path("pipe") + ": is a FIFO, not a regular file"},
       {path("no/such/folder/out"),
        path("no/such/folder/out") + ": cannot be written: No such file or directory"},
-      {"/dev/full", "/dev/full: is a character device, not a regular file"},
   };
-  if (!root)
-    cases.push_back({path("locked/out"), path("locked/out") + ": cannot be written: Permission denied"});
+  if (noDevice.empty())
+    cases.push_back({path("device"), path("device") + ": is a character device, not a regular file"});
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(writeFile(c.path, "bytes", error)) << c.path;
     EXPECT_EQ(error, c.error);
   }
-  EXPECT_EQ(entries(), (std::vector<std::string>{"folder", "locked", "pipe"}));
+  const std::string noChild = velmora::testing::readyForUnprivilegedChild(dir);
+  if (noChild.empty()) {
+    EXPECT_EQ(writeFileUnprivileged(path("locked/out")),
+              path("locked/out") + ": cannot be written: Permission denied");
+  }
+  std::vector<std::string> made = {"folder", "locked", "pipe"};
+  if (noDevice.empty()) made.insert(made.begin(), "device");
+  EXPECT_EQ(entries(), made);
+  EXPECT_TRUE(fs::is_empty(dir / "locked"));
+  const std::string leftOut = noDevice + (noDevice.empty() || noChild.empty() ? "" : "; ") + noChild;
+  if (!leftOut.empty()) GTEST_SKIP() << leftOut;
+}
+
+// An output gets the mode any new file of the user's gets, not a temporary
+// file's 0600, whether it is new or replaces an older one.
+TEST_F(FilesTest, AnOutputHasTheModeTheUmaskGives) {
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  const Case cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}};
+  for (const Case& c : cases) {
+    const std::string fresh = path(("new-" + std::to_string(c.umask)).c_str());
+    const std::string older = path(("older-" + std::to_string(c.umask)).c_str());
+    std::ofstream(older) << "older";
+    fs::permissions(older, fs::perms{0600});
+    const mode_t before = ::umask(c.umask);
+    std::string error;
+    const bool written = writeFile(fresh, "new", error) && writeFile(older, "new", error);
+    ::umask(before);
+    ASSERT_TRUE(written) << error;
+    for (const std::string& output : {fresh, older}) {
+      struct stat status;
+      ASSERT_EQ(::stat(output.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, c.mode) << output << " under umask 0" << std::oct << c.umask;
+    }
+  }
 }
 
 TEST_F(FilesTest, AFullDiskFailsTheCommitAndKeepsTheOldFile) {

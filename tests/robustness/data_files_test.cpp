@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ShortMap,
                                            mapBlock::townspeopleLayer, mapBlock::exitLayer,
                                            mapBlock::exitMapNames, mapBlock::exitDestX, mapBlock::exitDestY,
                                            mapBlock::tileAttributes, mapBlock::townspeopleBlock,
-                                           mapBlock::paletteSelector, 200001, mapFileBytes + 100));
+                                           mapBlock::paletteSelector, 200001, mapFileBytes + 100),
+                         [](const auto& info) { return std::to_string(info.param) + "Bytes"; });
 
 class DataFile : public testing::WorldTest {};
 

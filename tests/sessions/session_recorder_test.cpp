@@ -10,6 +10,7 @@
 
 #include "sessions/key_script.h"
 #include "support/run_program.h"
+#include "support/scratch_nodes.h"
 #include "support/temporary_folder.h"
 
 namespace velmora {
@@ -66,18 +67,19 @@ TEST(SessionRecorder, RefusesWhatIsNoRegularFileAndAnExistingOneWhenExclusive) {
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   std::filesystem::create_directory(folder / "folder");
   folder.write("taken.keys", "someone's\n");
+  const std::string noDevice = testing::makeDeviceNode(folder / "device");
   struct Case {
     std::string path;
     bool exclusive;
     const char* fault;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {(folder / "fifo").string(), false, "is a FIFO, not a regular file"},
       {(folder / "folder").string(), false, "is a directory"},
-      {"/dev/null", false, "is not a regular file"},
       {(folder / "missing" / "s.keys").string(), false, "No such file or directory"},
       {(folder / "taken.keys").string(), true, "File exists"},
   };
+  if (noDevice.empty()) cases.push_back({(folder / "device").string(), false, "is not a regular file"});
   for (const Case& c : cases) {
     SessionRecorder recorder;
     std::string error;
@@ -86,6 +88,28 @@ TEST(SessionRecorder, RefusesWhatIsNoRegularFileAndAnExistingOneWhenExclusive) {
     EXPECT_FALSE(recorder.isOpen());
   }
   EXPECT_EQ(readWholeFile(folder / "taken.keys"), "someone's\n");
+  if (!noDevice.empty()) GTEST_SKIP() << noDevice;
+}
+
+// A recording gets the mode any new file of the user's gets.
+TEST(SessionRecorder, ARecordingHasTheModeTheUmaskGives) {
+  TemporaryFolder folder;
+  struct Case {
+    mode_t umask;
+    mode_t mode;
+  };
+  for (const Case& c : {Case{022, 0644}, Case{077, 0600}, Case{002, 0664}}) {
+    const std::string path = (folder / ("s-" + std::to_string(c.umask) + ".keys")).string();
+    const mode_t before = ::umask(c.umask);
+    std::string error;
+    SessionRecorder recorder;
+    const bool opened = recorder.open(path, true, "# x\n", error);
+    ::umask(before);
+    ASSERT_TRUE(opened) << error;
+    struct stat status;
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.mode) << "under umask 0" << std::oct << c.umask;
+  }
 }
 
 TEST(Sessions, NamesSortInTimeAndOnlyOursAreTaken) {

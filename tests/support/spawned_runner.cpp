@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "support/run_program.h"
+#include "support/scratch_nodes.h"
 
 namespace velmora::testing {
 
@@ -53,6 +54,8 @@ ProgramRun spawnHeadless(const std::filesystem::path& folder, const Spawn& spawn
       const rlimit limit{static_cast<rlim_t>(spawn.fileSizeLimit), static_cast<rlim_t>(spawn.fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    // After the streams: their files lie beside the folder, where the user may not write.
+    if (spawn.unprivileged && !becomeUnprivileged()) ::_exit(126);
     ::alarm(120);  // a run that hangs ends rather than the test
     ::execv(argv[0], argv.data());
     ::_exit(127);

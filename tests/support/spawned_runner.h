@@ -18,6 +18,7 @@ struct Spawn {
   std::vector<std::string> arguments;
   Stream in = Stream::file, out = Stream::file, err = Stream::file;  // file: /dev/null for in
   long fileSizeLimit = -1;                                           // bytes, or no limit
+  bool unprivileged = false;  // as a user whom read-only folders stop (support/scratch_nodes.h)
 };
 
 // Runs in `folder`; standard output and error go to files beside it, and

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_nodes.h"
 #include "support/temporary_folder.h"
 
 namespace velmora::testing {
@@ -27,7 +28,9 @@ struct ToolRun {
 
 // fileSizeLimit > 0 stands in for a full disk: writes past it fail with
 // EFBIG (SIGXFSZ ignored, as the limit alone would kill the tool).
-inline ToolRun runTool(const std::vector<std::string>& args, long fileSizeLimit = 0) {
+// unprivileged runs the tool as a user whom read-only folders stop.
+inline ToolRun runTool(const std::vector<std::string>& args, long fileSizeLimit = 0,
+                       bool unprivileged = false) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {-1, "no pipe"};
   const pid_t child = ::fork();
@@ -40,6 +43,7 @@ inline ToolRun runTool(const std::vector<std::string>& args, long fileSizeLimit 
       const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (unprivileged && !becomeUnprivileged()) ::_exit(126);
     ::alarm(30);  // a tool that hangs (on a FIFO, say) fails its test instead of stalling it
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -67,8 +71,10 @@ class ToolFolder : public ::testing::Test {
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink(folder / "nowhere", folder / "dangling");
     std::filesystem::create_directory(folder / "locked");
-    std::filesystem::permissions(folder / "locked",
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // Read-only for everyone: an unprivileged child may look in, not write.
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms{0555});
+    noDevice = makeDeviceNode(folder / "device");
+    noUnprivilegedChild = readyForUnprivilegedChild(folder);
   }
   // The folder itself goes with the fixture, once it can be emptied again.
   void TearDown() override {
@@ -77,9 +83,21 @@ class ToolFolder : public ::testing::Test {
   }
 
   std::string path(const std::string& name) const { return (folder / name).string(); }
-  // A case's name: absolute as given, else in the folder.
-  std::string place(const char* name) const { return name[0] == '/' ? std::string(name) : path(name); }
-  static bool root() { return ::geteuid() == 0; }  // root writes into read-only folders
+
+  // Whether a case can run here: the device case needs a node made in the
+  // folder, the read-only folder case a child that is not root. A case left
+  // out is named by skipIfLeftOut() at the test's end.
+  bool canRun(const char* name, bool unprivileged = false) {
+    const std::string& why = std::string(name) == "device" ? noDevice
+                             : unprivileged                ? noUnprivilegedChild
+                                                           : none;
+    if (!why.empty() && leftOut.find(why) == std::string::npos)
+      leftOut += (leftOut.empty() ? "" : "; ") + why;
+    return why.empty();
+  }
+  void skipIfLeftOut() const {
+    if (!leftOut.empty()) GTEST_SKIP() << leftOut;
+  }
 
   // Everything in the folder besides the fixtures above and the given files:
   // a refused output must leave nothing behind, not even a temporary file.
@@ -87,7 +105,8 @@ class ToolFolder : public ::testing::Test {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
-      bool known = name == "folder" || name == "fifo" || name == "dangling" || name == "locked";
+      bool known =
+          name == "folder" || name == "fifo" || name == "dangling" || name == "locked" || name == "device";
       for (const std::string& file : expected) known = known || name == file;
       if (!known) found.push_back(name);
     }
@@ -96,32 +115,34 @@ class ToolFolder : public ::testing::Test {
 
   TemporaryFolder scratch{"velmora_tool"};
   const std::filesystem::path folder = scratch.path();
+  std::string noDevice, noUnprivilegedChild, leftOut;
+  const std::string none;
 };
 
 // Inputs where a regular file is expected, with the fault each must be named by.
 struct NotAFile {
-  const char* name;  // in the tool folder, or an absolute path
+  const char* name;  // in the tool folder
   const char* fault;
 };
 inline const NotAFile notRegularFiles[] = {
     {"folder", "is a directory"},
-    {"fifo", "is a FIFO, not a regular file"},  // must not wait for a writer
-    {"/dev/zero", "is a character device, not a regular file"},
+    {"fifo", "is a FIFO, not a regular file"},                // must not wait for a writer
+    {"device", "is a character device, not a regular file"},  // endless zeros
     {"dangling", "is a dangling link"},
     {"absent", "no such file"},
 };
 
 // Outputs that cannot be written. A read-only folder stops only a tool that
-// does not run as root, so that case is marked.
+// does not run as root, so that case runs the tool unprivileged.
 struct UnwritableOutput {
   const char* name;
   const char* fault;
-  bool needsNonRoot = false;
+  bool unprivileged = false;
 };
 inline const UnwritableOutput unwritableOutputs[] = {
     {"folder", "is a directory"},
     {"fifo", "is a FIFO, not a regular file"},
-    {"/dev/full", "is a character device, not a regular file"},
+    {"device", "is a character device, not a regular file"},
     {"no/such/folder/out", "cannot be written: No such file or directory"},
     {"locked/out", "cannot be written: Permission denied", true},
 };

@@ -111,7 +111,8 @@ TEST_P(SeedFire, RewritesEveryStrideThColumnOfTheSeedRowFromOneRandomEach) {
       }
 }
 
-INSTANTIATE_TEST_SUITE_P(Strides, SeedFire, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Strides, SeedFire, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "Stride" + std::to_string(info.param); });
 
 TEST_F(FireTest, DrawFireDoublesColumns1To160AndRows0To92FromScreenRow10) {
   std::memset(VSCREEN, 3, vscreenBytes);

@@ -101,7 +101,8 @@ TEST_P(TextBoxPaging, WaitsAfterEachGroupOfFourLinesAndAtTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Lines, TextBoxPaging,
                          ::testing::Values(PagingCase{3, {3}}, PagingCase{4, {4}}, PagingCase{5, {4, 5}},
                                            PagingCase{8, {4, 8}}, PagingCase{9, {4, 8, 9}},
-                                           PagingCase{12, {4, 8, 12}}));
+                                           PagingCase{12, {4, 8, 12}}),
+                         [](const auto& info) { return std::to_string(info.param.lines) + "Lines"; });
 
 TEST_F(TextBox, ShowingTheSameTextTwiceGivesTheSameLines) {
   testing::holdKey(key::space, true);

@@ -31,7 +31,6 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-constexpr int firstDisplay = 81;
 constexpr const char* screenSize = "1280x1024x24";
 
 // Space and Enter held through the title: the copyright box then waits for
@@ -93,7 +92,7 @@ class WindowCaptures : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!x.start(firstDisplay, screenSize, why)) GTEST_SKIP() << "no X server could be started: " << why;
+    if (!x.start(screenSize, why)) GTEST_SKIP() << "no X server could be started: " << why;
     // The game's own folders are the test's: nothing lands in the real home.
     for (const char* name :
          {"HOME", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "SDL_RENDER_DRIVER"}) {

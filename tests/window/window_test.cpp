@@ -26,7 +26,6 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-constexpr int firstDisplay = 71;
 constexpr const char* screenSize = "1280x1024x24";  // the window opens at 960 x 720
 constexpr const char* closingBanner = "-= Velmora Exited With no Errors =-";
 
@@ -101,7 +100,7 @@ class RealWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!x.start(firstDisplay, screenSize, why)) GTEST_SKIP() << "no X server could be started: " << why;
+    if (!x.start(screenSize, why)) GTEST_SKIP() << "no X server could be started: " << why;
     std::filesystem::create_directories(output);
     // Sessions are recorded by default: into the test's own state folder,
     // never the user's.

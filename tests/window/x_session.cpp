@@ -4,12 +4,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <thread>
 
 namespace velmora::testing {
@@ -47,42 +47,54 @@ XSession::~XSession() {
   }
 }
 
-bool XSession::start(int firstDisplay, const std::string& screen, std::string& why) {
-  for (int number = firstDisplay; number < firstDisplay + 20; ++number) {
-    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-    std::string candidate = std::to_string(number);
-    candidate.insert(candidate.begin(), ':');  // not ":" + ..., which GCC 12 warns about
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      execlp("Xvfb", "Xvfb", candidate.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (pid < 0) break;
-    // The server is up once a client can connect; it may also have died.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        why = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "Xvfb is not installed"
-                                                              : "Xvfb " + candidate + " stopped at once";
-        break;
-      }
-      if (Display* display = XOpenDisplay(candidate.c_str())) {
-        serverPid = pid;
-        name = candidate;
-        connection = display;
-        return true;
-      }
-    }
-    if (why == "Xvfb is not installed") return false;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+bool XSession::start(const std::string& screen, std::string& why) {
+  // Xvfb picks a free display itself and writes its number here once clients
+  // can connect: lock files tell nothing of a server in another root that
+  // shares the display sockets.
+  int ready[2];
+  if (pipe(ready) != 0) {
+    why = "no pipe";
+    return false;
   }
-  if (why.empty()) why = "no display from :" + std::to_string(firstDisplay) + " on accepted a connection";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    const std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  if (pid < 0) {
+    close(ready[0]);
+    why = "cannot start Xvfb";
+    return false;
+  }
+  std::string number;
+  pollfd waiting{ready[0], POLLIN, 0};
+  char c;
+  while (poll(&waiting, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+    std::string candidate = number;
+    candidate.insert(candidate.begin(), ':');  // not ":" + ..., which GCC 12 warns about
+    if (Display* display = XOpenDisplay(candidate.c_str())) {
+      serverPid = pid;
+      name = candidate;
+      connection = display;
+      return true;
+    }
+    why = "Xvfb " + candidate + " accepted no connection";
+  }
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (why.empty())
+    why = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "Xvfb is not installed"
+                                                          : "Xvfb gave no display within 10 s";
   return false;
 }
 

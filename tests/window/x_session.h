@@ -14,9 +14,9 @@ class XSession {
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  // Starts Xvfb on the first free display from firstDisplay on; false with the
-  // reason when no server could be started.
-  bool start(int firstDisplay, const std::string& screen, std::string& why);
+  // Starts Xvfb on a display it finds free; false with the reason when no
+  // server could be started.
+  bool start(const std::string& screen, std::string& why);
   const std::string& display() const { return name; }
 
   // The viewable top-level window with this title, or 0 after the timeout.
