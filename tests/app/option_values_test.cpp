@@ -1,11 +1,13 @@
 // Option values the runner's arithmetic could not carry are refused with one
 // line and status 2 before anything runs; the largest accepted values run.
-// Key scripts whose text hides a fault are refused with the byte's place.
+// Key scripts whose text hides a fault are refused with the byte's place. The
+// help and the version answer before anything runs.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/version.h"
 #include "support/run_program.h"
 
 namespace velmora {
@@ -100,6 +102,43 @@ TEST(InRange, TheLargestValuesRun) {
     const auto run = runHeadless(folder.path(), arguments);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
+  }
+}
+
+// What the runner answers before anything runs: its help and its version on
+// standard output with status 0, an option it does not know refused.
+TEST(CommandLine, HelpVersionAndUnknownOptionsAnswerBeforeTheGame) {
+  TemporaryFolder folder;
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out, err;  // out: what it starts with
+  };
+  const Case cases[] = {
+      {{"--version"}, 0, std::string("velmora-headless ") + versionString + "\n", ""},
+      {{"--help"}, 0, "usage: velmora-headless [options]\n  --data DIR ", ""},
+      {{"-h", "--fast"}, 0, "usage: velmora-headless [options]\n", ""},
+      {{"--fast", "x"},
+       2,
+       "",
+       "velmora-headless: unknown option: --fast (velmora-headless --help lists the options)\n"},
+      {{"--seed", "3", "--trace"},
+       2,
+       "",
+       "velmora-headless: unknown option or missing value: --trace (velmora-headless --help lists the "
+       "options)\n"},
+      // The window's options are the window's.
+      {{"--record", "s.keys"},
+       2,
+       "",
+       "velmora-headless: unknown option: --record (velmora-headless --help lists the options)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const auto run = runHeadless(folder.path(), c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+    EXPECT_EQ(run.err, c.err);
   }
 }
 

@@ -9,9 +9,10 @@
 # opens the shops (world -> menus), and the title band draws with the map's
 # tile art (title -> world). Nothing below includes them back.
 set(layers platform assets ui game menus world title app)
-# Beside the game and below the front ends: the sessions, the picture files
-# and the scaler know the machine alone, and the game never includes them.
-set(machine_side sessions pictures scaler)
+# Beside the game and below the front ends: the sessions, the picture files,
+# the scaler and the command line know the machine alone, and the game never
+# includes them.
+set(machine_side sessions pictures scaler command_line)
 # The front ends are the folders of machines/: each may include everything
 # above, and none includes another, so each can be built and ported alone.
 #

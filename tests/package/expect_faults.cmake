@@ -41,6 +41,13 @@ file(READ ${control} text)
 string(REGEX REPLACE "libsdl2-2\\.0-0 \\([^)]*\\), " "" text "${text}")
 file(WRITE ${control} "${text}")
 
+# The runner's page without --gif-step, and with a request troff does not know.
+set(page ${tree}/usr/share/man/man6/velmora-headless.6.gz)
+execute_process(COMMAND gzip -d -c ${page} OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE "\\.TP\n\\.BI \\\\%\\\\-\\\\-gif\\\\-step[^\n]*\n[^\n]*\n" "" text "${text}")
+file(WRITE ${WORK}/page.6 "${text}.XX\n")
+execute_process(COMMAND gzip -9 -n -c INPUT_FILE ${WORK}/page.6 OUTPUT_FILE ${page} COMMAND_ERROR_IS_FATAL ANY)
+
 set(DEB ${WORK}/broken.deb)
 execute_process(COMMAND dpkg-deb --root-owner-group --build ${tree} ${DEB}
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -61,7 +68,9 @@ set(expected_faults
   "the unpacked launcher did not start the unpacked game"
   "desktop-file-validate refuses the menu entry"
   "the menu entry's Exec=/usr/bin/velmora is not Exec=/usr/games/velmora"
-  "appstreamcli validate refuses the metainfo")
+  "appstreamcli validate refuses the metainfo"
+  "usr/share/man/man6/velmora-headless.6.gz: troff warns"
+  "usr/share/man/man6/velmora-headless.6.gz does not name --gif-step, which velmora-headless --help lists")
 set(missing "")
 foreach(fault ${expected_faults})
   if(NOT said MATCHES "package fault: ${fault}")

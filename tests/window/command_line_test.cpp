@@ -40,7 +40,9 @@ TEST_P(CommandLine, IsReadBeforeAnyWindow) {
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), line.status);
-  if (line.err != nullptr) EXPECT_EQ(readWholeFile(folder / "err"), line.err);
+  if (line.err != nullptr) {
+    EXPECT_EQ(readWholeFile(folder / "err"), line.err);
+  }
   EXPECT_EQ(readWholeFile(folder / "out").rfind(line.out, 0), 0u) << readWholeFile(folder / "out");
 }
 
@@ -51,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Line{"Help", "--help", 0, "", "usage: velmora [options]\n"},
         Line{"Version", "--version", 0, "", "velmora 0.40a\n"},
+        Line{"ShortHelp", "--no-record -h", 0, "", "usage: velmora [options]\n"},
         Line{"Unknown", "--fast", 2,
              "velmora: unknown option or missing value: --fast (velmora --help lists the options)\n", ""},
         Line{"NoValue", "--map", 2,
