@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "machines/window/sdl_keys.h"
 #include "machines/window/sdl_probe.h"
@@ -165,13 +166,13 @@ void SdlMachine::advanceVirtual(std::int64_t targetUs) {
   }
 }
 
-std::int64_t SdlMachine::nextUs() const {
-  if (!replaying || nextResumedEvent == resumed.events.size()) return INT64_MAX;
-  return resumed.events[nextResumedEvent].timeUs;
-}
+// Emptied at the hand-over: the player's keys come from the queue.
+std::int64_t SdlMachine::nextUs() const { return resumed.nextUs(); }
 
 void SdlMachine::happen() {
-  const KeyEvent& event = resumed.events[nextResumedEvent++];
+  const KeyEvent* due = resumed.takeDue(virtualClock.nowUs());
+  if (due == nullptr) return;
+  const KeyEvent& event = *due;
   switch (event.kind) {
     case KeyEventKind::down:
     case KeyEventKind::up: {
@@ -201,12 +202,8 @@ void SdlMachine::beginRefresh(std::int64_t refresh) {
 // A resumed recording that no longer matches what this build plays is not
 // played on into nonsense.
 void SdlMachine::verifyCheck(std::int64_t refresh) {
-  char line[96];
-  if (!displayDiffers(resumed.checks, nextResumedCheck, refresh, virtualMode == DisplayMode::mode13h, sums,
-                      line, sizeof line))
-    return;
-  std::fprintf(stderr, "velmora: the resumed session diverged at refresh %lld (%s)\n",
-               static_cast<long long>(refresh), line);
+  if (!resumed.diverges(refresh, virtualMode == DisplayMode::mode13h, sums)) return;
+  std::fprintf(stderr, "velmora: the resumed session diverged at %s\n", resumed.divergence());
   endProcess(divergedStatus);
 }
 
@@ -223,7 +220,7 @@ void SdlMachine::deliverQueuedKeys() { deliverBytes(takenBytes, keyBytes.take(ta
 // carries the refresh count on.
 void SdlMachine::handOver() {
   replaying = false;
-  resumed = KeyScript{};
+  resumed = ReplayCursor{};
   // Keys pressed while the recording ran were never the game's; keys the
   // recording left held are not the player's.
   keyBytes.take(takenBytes);
@@ -241,8 +238,7 @@ void SdlMachine::handOver() {
 
 std::int64_t SdlMachine::calendarSeconds() {
   std::int64_t seconds = static_cast<std::int64_t>(std::time(nullptr));
-  if (replaying && nextResumedCalendar < resumed.calendar.size())
-    seconds = resumed.calendar[nextResumedCalendar++];
+  if (replaying) resumed.nextCalendar(seconds);
   recorder.calendar(virtualClock.nowUs(), seconds);
   return seconds;
 }
@@ -283,10 +279,11 @@ bool sessionsFolder(std::string& folder, std::string& error) {
 }  // namespace
 
 bool SdlMachine::prepareSession(int& status) {
-  std::string error;
+  std::string error, resumedStart;
   // The recording resumed is read whole before any session is written: it
   // may be the one a new recording replaces, or the oldest one kept.
   if (session.resume) {
+    KeyScript script;
     std::string path = session.resumePath;
     if (path.empty()) {
       std::string folder;
@@ -297,21 +294,21 @@ bool SdlMachine::prepareSession(int& status) {
     }
     std::string text;
     if (!files::readFile(path, text, error)) return status = refuseSession(error), false;
-    if (!parseKeyScript(text, resumed, error)) return status = refuseSession(path + ": " + error), false;
+    if (!parseKeyScript(text, script, error)) return status = refuseSession(path + ": " + error), false;
     // A session that began at a map resumes from there.
-    if (resumed.hasStart &&
-        (session.startAtMap == nullptr ||
-         !session.startAtMap(resumed.startMap, resumed.startColumn, resumed.startRow, error)))
+    if (script.hasStart && (session.startAtMap == nullptr ||
+                            !session.startAtMap(script.startMap, script.startColumn, script.startRow, error)))
       return status = refuseSession(path + ": " + (session.startAtMap ? error : "cannot start at a map")),
              false;
+    if (script.hasStart) resumedStart = startLine(script.startMap, script.startColumn, script.startRow);
     replaying = true;
-    resumeEndUs = resumed.endUs >= 0 ? resumed.endUs : std::max<std::int64_t>(resumed.lastUs, 0);
+    resumeEndUs = script.endUs >= 0 ? script.endUs : std::max<std::int64_t>(script.lastUs, 0);
+    resumed = ReplayCursor(std::move(script));
     std::fprintf(stderr, "velmora: resuming %s\n", path.c_str());
   }
 
   std::string firstLines = "# " + session.recordingTitle + "\n" + session.headerLines;
-  if (session.headerLines.empty() && resumed.hasStart)
-    firstLines += startLine(resumed.startMap, resumed.startColumn, resumed.startRow);
+  if (session.headerLines.empty()) firstLines += resumedStart;
   if (!session.recordPath.empty()) {
     // A file asked for by name that cannot be written is refused at once.
     if (!recorder.open(session.recordPath, false, firstLines, error))

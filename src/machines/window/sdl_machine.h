@@ -50,7 +50,7 @@
 #include "platform/held_keys.h"
 #include "platform/machine.h"
 #include "scaler/one_pass_scaler.h"
-#include "sessions/key_script.h"
+#include "sessions/replay_cursor.h"
 #include "sessions/session_recorder.h"
 #include "sessions/virtual_clock.h"
 #include "sessions/window_session.h"
@@ -152,10 +152,9 @@ class SdlMachine final : public Machine {
   bool advanced = false;  // the last machine call moved the virtual clock
   bool closeAnswered = false;
   SessionRecorder recorder;
-  KeyScript resumed;  // while replaying: the recording resumed
+  ReplayCursor resumed;  // while replaying: the recording resumed
   bool replaying = false;
   std::int64_t resumeEndUs = 0;
-  std::size_t nextResumedEvent = 0, nextResumedCheck = 0, nextResumedCalendar = 0;
   std::uint8_t takenBytes[KeyByteQueue::capacity] = {};
   bool consoleLineOpen = false;  // the last console text ended mid-line
 
