@@ -213,14 +213,17 @@ TEST(OnePassScaler, RedrawsOnlyTheRowsOfChangedSourceRows) {
   }
 }
 
-// A frame of stripes, colour row % 8, against the same frame drawn before:
-// the rows to draw again are the rows that changed and the rows that use a
-// colour the DAC changed, all of them after a fade or a new layout.
+// A frame of stripes, colour row % 8, with colour 77 in row 120's last pixel
+// alone, against the same frame drawn before: the rows to draw again are the
+// rows that changed and the rows that use a colour the DAC changed, all of
+// them after a fade or a new layout.
 TEST(RowsToDraw, AreTheChangedRowsAndTheRowsOfChangedColours) {
+  constexpr int red = 0, blue = 2;
   struct Case {
     const char* what;
     int pixelRow;               // a row whose pixel 5 changes to colour 200, or -1
-    std::vector<int> recolour;  // entries whose red changes
+    std::vector<int> recolour;  // entries whose `channel` changes
+    int channel;
     bool everything;
     std::vector<int> rows;  // expected; empty with all
     bool all;
@@ -233,14 +236,17 @@ TEST(RowsToDraw, AreTheChangedRowsAndTheRowsOfChangedColours) {
   std::vector<int> fade;
   for (int entry = 100; entry < 100 + manyRecolourings + 1; ++entry) fade.push_back(entry);
   const Case cases[] = {
-      {"nothing changed", -1, {}, false, {}, false},
-      {"one row's pixel", 50, {}, false, {50}, false},
-      {"a colour the frame uses", -1, {3}, false, rowsOfColour3, false},
-      {"two colours", -1, {3, 6}, false, rowsOfColours3And6, false},
-      {"a colour nobody uses", -1, {9}, false, {}, false},
+      {"nothing changed", -1, {}, red, false, {}, false},
+      {"one row's pixel", 50, {}, red, false, {50}, false},
+      {"a colour the frame uses", -1, {3}, red, false, rowsOfColour3, false},
+      {"a colour's blue alone", -1, {3}, blue, false, rowsOfColour3, false},
+      {"a colour in a row's last column alone", -1, {77}, red, false, {120}, false},
+      {"two colours", -1, {3, 6}, red, false, rowsOfColours3And6, false},
+      {"a colour nobody uses", -1, {9}, red, false, {}, false},
       {"a pixel and a colour",
        50,
        {3},
+       red,
        false,
        [&] {
          std::vector<int> rows = rowsOfColour3;
@@ -248,12 +254,13 @@ TEST(RowsToDraw, AreTheChangedRowsAndTheRowsOfChangedColours) {
          return rows;
        }(),
        false},
-      {"a fade", -1, fade, false, {}, true},
-      {"a new layout", -1, {}, true, {}, true},
+      {"a fade", -1, fade, red, false, {}, true},
+      {"a new layout", -1, {}, red, true, {}, true},
   };
   static std::uint8_t drawn[screenBytes], frame[screenBytes];
   for (int row = 0; row < screenHeight; ++row)
     std::fill_n(drawn + row * screenWidth, screenWidth, static_cast<std::uint8_t>(row % 8));
+  drawn[120 * screenWidth + screenWidth - 1] = 77;
   std::uint8_t drawnDac[768];
   for (int i = 0; i < 768; ++i) drawnDac[i] = static_cast<std::uint8_t>(i % 64);
   for (const Case& c : cases) {
@@ -262,7 +269,7 @@ TEST(RowsToDraw, AreTheChangedRowsAndTheRowsOfChangedColours) {
     if (c.pixelRow >= 0) frame[c.pixelRow * screenWidth + 5] = 200;
     std::uint8_t dac[768];
     std::copy(std::begin(drawnDac), std::end(drawnDac), dac);
-    for (int entry : c.recolour) dac[entry * 3] ^= 0x20;
+    for (int entry : c.recolour) dac[entry * 3 + c.channel] ^= 0x20;
     bool rows[screenHeight], recoloured[256];
     EXPECT_EQ(findRowsToDraw(frame, drawn, dac, drawnDac, c.everything, rows, recoloured), c.all);
     std::vector<int> found;

@@ -23,8 +23,18 @@ constexpr std::int64_t repeatPeriodUs = 91743;
 constexpr std::size_t blockHeader = 16;
 }  // namespace
 
+namespace {
+KeyScript replayed(HeadlessOptions& options) {
+  KeyScript script;
+  script.events = std::move(options.events);
+  script.calendar = std::move(options.calendar);
+  script.checks = std::move(options.checks);
+  return script;
+}
+}  // namespace
+
 HeadlessMachine::HeadlessMachine(HeadlessOptions givenOptions)
-    : options(std::move(givenOptions)), lastFrame(screenBytes), lastDac(768) {}
+    : options(std::move(givenOptions)), script(replayed(options)), lastFrame(screenBytes), lastDac(768) {}
 
 HeadlessMachine::~HeadlessMachine() = default;
 
@@ -46,9 +56,9 @@ bool HeadlessMachine::open(std::string& error) {
   // Refresh 0 begins as the program starts: its keys are down before the
   // game looks. A close waits in the queue for the game's first wait, when
   // the game listens for it, as a window's close button does.
-  while (nextEvent < options.events.size() && options.events[nextEvent].timeUs <= 0 &&
-         options.events[nextEvent].kind != KeyEventKind::close)
-    deliver(options.events[nextEvent++]);
+  for (const KeyEvent* event = script.peekDue(0); event && event->kind != KeyEventKind::close;
+       event = script.peekDue(0))
+    deliver(*script.takeDue(0));
   captureRow(pending, 0);
   rowPending = true;
   return true;
@@ -105,7 +115,8 @@ void HeadlessMachine::pause(std::uint32_t milliseconds) { advanceTo(clock.afterP
 void HeadlessMachine::keyPolled() { advanceTo(clock.afterPoll()); }
 
 std::int64_t HeadlessMachine::calendarSeconds() {
-  if (nextCalendar < options.calendar.size()) return options.calendar[nextCalendar++];
+  std::int64_t seconds;
+  if (script.nextCalendar(seconds)) return seconds;
   return options.seed + clock.nowUs() / 1000000;
 }
 
@@ -137,15 +148,14 @@ void HeadlessMachine::consoleWrite(const char* text, std::size_t length) {
 }
 
 std::int64_t HeadlessMachine::nextUs() const {
-  const std::int64_t event = nextEvent < options.events.size() ? options.events[nextEvent].timeUs : INT64_MAX;
   const std::int64_t repeat = repeatCode >= 0 ? nextRepeatUs : INT64_MAX;
-  return std::min(event, repeat);
+  return std::min(script.nextUs(), repeat);
 }
 
 // A key event before a repeat due at the same time.
 void HeadlessMachine::happen() {
-  if (nextEvent < options.events.size() && options.events[nextEvent].timeUs == clock.nowUs()) {
-    deliver(options.events[nextEvent++]);
+  if (const KeyEvent* event = script.takeDue(clock.nowUs())) {
+    deliver(*event);
   } else {
     repeatHeldKey();
   }
@@ -164,16 +174,9 @@ void HeadlessMachine::beginRefresh(std::int64_t refresh) {
   currentRefresh = refresh;
   captureRow(pending, refresh);
   rowPending = true;
-  verifyCheck(refresh);
-}
-
-// A recording's check against the display this run shows at the same refresh.
-void HeadlessMachine::verifyCheck(std::int64_t refresh) {
-  char text[96];
-  if (!displayDiffers(options.checks, nextCheck, refresh, mode == DisplayMode::mode13h, sums, text,
-                      sizeof text))
-    return;
-  divergedAt = "refresh " + std::to_string(refresh) + " (" + text + ")";
+  // A recording's check against the display this run shows at the same refresh.
+  if (!script.diverges(refresh, mode == DisplayMode::mode13h, sums)) return;
+  divergedAt = script.divergence();
   stopped = true;
   endProcess(divergedStatus);
 }
@@ -221,7 +224,7 @@ void HeadlessMachine::captureRow(TraceRow& row, std::int64_t refresh) {
   row.timeUs = refreshStartUs(refresh);
   row.waited = false;
   row.mode = mode;
-  if (trace.isOpen() || !options.checks.empty()) {
+  if (trace.isOpen() || script.hasChecks()) {
     sums.update();
     row.videoCrc = sums.video();
     row.dacCrc = sums.dac();

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "sessions/key_script.h"
+#include "sessions/replay_cursor.h"
 #include "sessions/virtual_clock.h"
 
 namespace velmora {
@@ -89,7 +90,6 @@ class HeadlessMachine final : public Machine {
   std::int64_t nextUs() const;
   void happen();
   void beginRefresh(std::int64_t refresh);
-  void verifyCheck(std::int64_t refresh);
   void deliver(const KeyEvent& event);
   void deliverBytes(const std::uint8_t* bytes, int count);
   void repeatHeldKey();
@@ -101,10 +101,8 @@ class HeadlessMachine final : public Machine {
 
   HeadlessOptions options;
   VirtualClock clock;
+  ReplayCursor script;  // the options' events, calendar and checks
   std::int64_t currentRefresh = 0;
-  std::size_t nextEvent = 0;
-  std::size_t nextCalendar = 0;
-  std::size_t nextCheck = 0;
   std::string divergedAt;
   bool stopped = false;  // by --max-refreshes
   DisplayMode mode = DisplayMode::text;

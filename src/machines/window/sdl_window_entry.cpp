@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "machines/window/sdl_machine.h"
+#include "machines/window/game_window.h"
 
 namespace velmora {
 
@@ -27,8 +27,8 @@ int runInWindow(ProgramEntry program, const WindowSession& session) {
         stderr);
     return 1;
   }
-  static SdlMachine machine;  // too large for the stack; lives for the run
-  return machine.run(program, session);
+  static GameWindow window;  // too large for the stack; lives for the run
+  return window.run(program, session);
 }
 
 }  // namespace velmora
