@@ -23,9 +23,10 @@ std::string parsed(Program program, std::vector<std::string> words) {
   for (Next next; (next = arguments.next(given, fault)) != Next::end;) {
     if (next == Next::refused) return seen + "refused: " + fault;
     seen += given.option->name;
-    if (given.hasValue) seen += "=" + given.value;
+    // Appended piece by piece: GCC 12 warns of a false overlap in "#" + string.
+    if (given.hasValue) seen.append("=").append(given.value);
     if (given.option->takes == Takes::count || given.option->takes == Takes::refreshAndPath)
-      seen += "#" + std::to_string(given.number);
+      seen.append("#").append(std::to_string(given.number));
     seen += " ";
   }
   return seen;
