@@ -95,8 +95,8 @@ bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& st
       return false;
     }
   } else if (map == startMapFile) {
-    column = startViewX + 10;
-    row = startViewY + 7;
+    column = startColumn;
+    row = startRow;
   } else if (!firstEntrance(map, column, row)) {
     fault = "--map " + map +
             ": no exit of the game's maps leads into it; give the hero's cell with --at COLUMN,ROW";

@@ -8,6 +8,12 @@
 namespace velmora::mapc {
 namespace {
 
+// "columns 10..228 and rows 7..193": where the hero's cell may lie.
+std::string heroRange() {
+  return "columns " + std::to_string(heroLeft) + ".." + std::to_string(heroRight) + " and rows " +
+         std::to_string(heroTop) + ".." + std::to_string(heroBottom);
+}
+
 bool blocking(const CompiledMap& map, int column, int row) {
   return map.tileAttributes[map.groundLayer[cellIndex(column, row)]] != 0;
 }
@@ -44,8 +50,7 @@ std::string enclosureFault(const MapBuild& build, int column, int row, const std
     const int c = static_cast<int>(open[next] / mapRows), r = static_cast<int>(open[next] % mapRows);
     if (c < heroLeft || c > heroRight || r < heroTop || r > heroBottom)
       return build.source + ": the hero can walk from " + cellText(column, row) + " (" + entry + ") to " +
-             cellText(c, r) +
-             "; close every walkable area with blocking tiles within columns 10..228 and rows 7..193";
+             cellText(c, r) + "; close every walkable area with blocking tiles within " + heroRange();
     if (map.exitLayer[open[next]] != 0) continue;
     visit(c + 1, r);
     visit(c - 1, r);
@@ -438,7 +443,7 @@ bool checkMap(const MapBuild& build, std::string& error) {
         build.source + ": " + start->object + ": the start is " + cellText(start->column, start->row);
     if (start->column < heroLeft || start->column > heroRight || start->row < heroTop ||
         start->row > heroBottom) {
-      error = place + ", outside columns 10..228 and rows 7..193, where the hero can stand";
+      error = place + ", outside " + heroRange() + ", where the hero can stand";
       return false;
     }
     if (blocking(map, start->column, start->row)) {
@@ -469,9 +474,9 @@ WorldFindings findWorldFaults(const std::vector<MapBuild>& builds) {
   }
   // Without one map per name, no exit can be followed.
   if (!outputsApart) return findings;
-  const MapBuild* start = findMap(builds, startMap);
+  const MapBuild* start = findMap(builds, startMapFile);
   if (!start) {
-    faults.push_back(std::string("no map in the set has the output '") + startMap +
+    faults.push_back(std::string("no map in the set has the output '") + startMapFile +
                      "', where the game starts");
     return findings;
   }
