@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   const std::optional<velmora::MapFileView> map = velmora::MapFileView::over(bytes.data(), bytes.size());
   if (!map)
     return fail(files[0] + ": is " + velmora::mapc::groupedNumber(static_cast<long long>(bytes.size())) +
-                " bytes; a map file is 414,813");
+                " bytes; a map file is " + velmora::mapc::groupedNumber(velmora::mapFileBytes));
   velmora::maprender::Picture picture;
   if (!velmora::maprender::renderMap(*map, request, picture, error))
     return fail((region.empty() ? files[0] : "--region " + region) + ": " + error);
