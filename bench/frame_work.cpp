@@ -52,12 +52,7 @@ void mapFrame() {
 
 void firePass() {
   setDrawTarget(VSCREEN);
-  seedFire();
-  riseFire();
-  riseFire();
-  drawFire();
-  glowLogo();
-  presentFrame();
+  burnPass();
 }
 
 void typedCharacter() {

@@ -102,8 +102,7 @@ int runMainSequence() {
   startUp();
   if (const StartAt* start = startAt()) {
     // A modder's start: straight onto the map, as an exit would put the hero there.
-    exploreMap(start->map, static_cast<std::int16_t>(start->column - 10),
-               static_cast<std::int16_t>(start->row - 7));
+    exploreMap(start->map, viewXFor(start->column), viewYFor(start->row));
   } else {
     runTitleSequence();
     loadPalette256(mapBasePalette);

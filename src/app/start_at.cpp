@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <set>
 
 #include "platform/files.h"
+#include "world/map_file_view.h"
 #include "world/view.h"
 
 namespace velmora {
@@ -17,24 +19,15 @@ bool chosenSet = false;
 
 std::string cellText(int column, int row) { return std::to_string(column) + "," + std::to_string(row); }
 
-// A map file as the game would load it: whole, or a fault naming what is wrong.
-bool readMap(const std::string& name, std::string& bytes, std::string& fault) {
-  if (!files::readFileOrFault(name.c_str(), bytes, fault)) return false;
-  if (bytes.size() != mapFileBytes) {
+// A map file as the game would load it: whole, or a fault naming what is
+// wrong. The view reads bytes, which must outlive it.
+std::optional<MapFileView> readMap(const std::string& name, std::string& bytes, std::string& fault) {
+  if (!files::readFileOrFault(name.c_str(), bytes, fault)) return std::nullopt;
+  const std::optional<MapFileView> map = MapFileView::over(bytes.data(), bytes.size());
+  if (!map)
     fault =
         "is " + std::to_string(bytes.size()) + " bytes, not a map file of " + std::to_string(mapFileBytes);
-    return false;
-  }
-  return true;
-}
-
-const std::uint8_t* at(const std::string& bytes, std::size_t offset) {
-  return reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset;
-}
-
-std::string exitName(const std::string& bytes, int exit) {
-  const auto* name = reinterpret_cast<const char*>(at(bytes, mapBlock::exitMapNames + exit * exitNameBytes));
-  return std::string(name, strnlen(name, exitNameBytes - 1));
+  return map;
 }
 
 // The first exit, in the order the game's maps reach one another from the
@@ -47,13 +40,14 @@ bool firstEntrance(const std::string& target, int& column, int& row) {
     std::string bytes, unused;
     const std::string name = open.front();
     open.pop_front();
-    if (!readMap(name, bytes, unused)) continue;
+    const std::optional<MapFileView> map = readMap(name, bytes, unused);
+    if (!map) continue;
     for (int exit = 1; exit < exitCount; ++exit) {
-      const std::string leadsTo = exitName(bytes, exit);
+      const std::string leadsTo(map->exitMapName(exit));
       if (leadsTo.empty()) continue;
       if (leadsTo == target) {
-        column = readInt16(at(bytes, mapBlock::exitDestX + exit * 2));
-        row = readInt16(at(bytes, mapBlock::exitDestY + exit * 2));
+        column = map->exitDestX(exit);
+        row = map->exitDestY(exit);
         return true;
       }
       if (seen.insert(leadsTo).second) open.push_back(leadsTo);
@@ -84,7 +78,8 @@ bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& st
     return false;
   }
   std::string bytes;
-  if (!readMap(map, bytes, fault)) {
+  const std::optional<MapFileView> file = readMap(map, bytes, fault);
+  if (!file) {
     fault = "--map " + map + ": " + fault;
     return false;
   }
@@ -95,8 +90,8 @@ bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& st
       return false;
     }
   } else if (map == startMapFile) {
-    column = startViewX + 10;
-    row = startViewY + 7;
+    column = startColumn;
+    row = startRow;
   } else if (!firstEntrance(map, column, row)) {
     fault = "--map " + map +
             ": no exit of the game's maps leads into it; give the hero's cell with --at COLUMN,ROW";
@@ -109,13 +104,11 @@ bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& st
             ", where the hero can stand";
     return false;
   }
-  const std::size_t index = cellIndex(column, row);
-  const std::uint8_t ground = *at(bytes, mapBlock::groundLayer + index);
-  if (*at(bytes, mapBlock::tileAttributes + ground) != 0) {
-    fault = where + " is blocking ground (tile " + std::to_string(ground) + ")";
+  if (file->blocks(column, row)) {
+    fault = where + " is blocking ground (tile " + std::to_string(file->ground(column, row)) + ")";
     return false;
   }
-  const std::uint8_t person = *at(bytes, mapBlock::townspeopleLayer + index);
+  const std::uint8_t person = file->townsperson(column, row);
   if (person != nobodyInCell) {
     fault = where + " is where townsperson " + std::to_string(person) + " stands";
     return false;

@@ -7,7 +7,7 @@
 #include "platform/data_directory.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "ui/text.h"
+#include "records/text_field.h"
 
 namespace velmora {
 

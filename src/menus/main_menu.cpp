@@ -8,6 +8,7 @@
 #include "menus/items_menu.h"
 #include "menus/status_screen.h"
 #include "platform/frame_buffers.h"
+#include "records/text_field.h"
 #include "ui/cursor.h"
 #include "ui/text.h"
 

@@ -5,6 +5,7 @@
 #include "game/party.h"
 #include "menus/window_layout.h"
 #include "platform/frame_buffers.h"
+#include "records/text_field.h"
 #include "ui/cursor.h"
 #include "ui/text.h"
 

@@ -44,12 +44,7 @@ void burn() {
   for (int pass = 0;; ++pass) {
     if (keyDown(key::space)) return;
     if (!stepLogo(pass, step)) return;
-    seedFire();
-    riseFire();
-    riseFire();
-    drawFire();
-    glowLogo();
-    presentFrame();
+    burnPass();
   }
 }
 
@@ -78,6 +73,15 @@ void runFireEffect() {
   dieDown();
   fill(VSCREEN, 0, screenBytes);
   loadPalette256(startupPalette);
+}
+
+void burnPass() {
+  seedFire();
+  riseFire();
+  riseFire();
+  drawFire();
+  glowLogo();
+  presentFrame();
 }
 
 void seedFire() {

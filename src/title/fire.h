@@ -23,6 +23,8 @@ inline std::uint8_t& fireCell(int column, int row) {
 }
 
 void runFireEffect();
+// One pass of the burning phase: seed, rise twice, draw, glow the logo, present.
+void burnPass();
 
 void seedFire();
 void clearFireSeeds();

@@ -5,6 +5,7 @@
 #include "assets/assets.h"
 #include "platform/frame_buffers.h"
 #include "platform/keyboard.h"
+#include "records/text_field.h"
 
 namespace velmora {
 

@@ -14,13 +14,6 @@ constexpr char lineSeparator = '`';
 constexpr int linePitch = 13;
 constexpr int lineBreakWidth = 200;
 
-// A text field read up to its NUL, never past the end of the field.
-inline std::string_view fieldText(const char* field, std::size_t fieldBytes) {
-  std::size_t length = 0;
-  while (length < fieldBytes && field[length] != '\0') ++length;
-  return {field, length};
-}
-
 // Advance of one character: its glyph's width + 1; a character without a
 // glyph advances like a space. Here in the header so that the item compiler
 // measures names exactly as drawString places them.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/frame_buffers.h"
+#include "records/text_field.h"
 #include "ui/text.h"
 #include "ui/windows.h"
 

@@ -9,7 +9,7 @@ namespace velmora {
 void runExploration();
 
 // The same loop from any map, the view's top-left cell first at (firstViewX,
-// firstViewY) and so the hero at (firstViewX + 10, firstViewY + 7).
+// firstViewY) and so the hero at (firstViewX + heroViewColumn, firstViewY + heroViewRow).
 void exploreMap(const char* fileName, std::int16_t firstViewX, std::int16_t firstViewY);
 
 }  // namespace velmora

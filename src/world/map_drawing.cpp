@@ -11,7 +11,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int compositionColumns = 22, compositionRows = 14;
 constexpr std::uint8_t firstAnimatedTile = 188;
 
 std::uint8_t* compositionRow(int x, int y) { return drawTarget + y * vscreen2Width + x; }

@@ -29,8 +29,8 @@ void checkExit() {
   fadeToBlackFast();
   waitRetrace();
   fill(videoMemory, 0, screenBytes);
-  viewY = static_cast<std::int16_t>(row - 7);
-  viewX = static_cast<std::int16_t>(column - 10);
+  viewY = viewYFor(row);
+  viewX = viewXFor(column);
   // The name comes from the map being left, before the load replaces it; a
   // name that fills its 20 bytes has no NUL and is cut to 19.
   char name[exitNameBytes];

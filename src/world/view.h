@@ -1,6 +1,6 @@
 // Where the map is seen from and where the hero image stands: the view origin
 // is the map cell at the top-left of the 22 x 14-tile composition in VSCREEN2,
-// and the hero's cell is always (viewX + 10, viewY + 7).
+// and the hero's cell is always (viewX + heroViewColumn, viewY + heroViewRow).
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,19 @@
 
 namespace velmora {
 
+// The composition in VSCREEN2, in cells.
+constexpr int compositionColumns = 22, compositionRows = 14;
+// The hero's cell within the view, counted from its origin.
+constexpr int heroViewColumn = 10, heroViewRow = 7;
+
 // Where every run starts, on "maps.001": the hero's cell is (23, 15).
 constexpr const char* startMapFile = "maps.001";
 constexpr std::int16_t startViewX = 13, startViewY = 8;
+constexpr int startColumn = startViewX + heroViewColumn, startRow = startViewY + heroViewRow;
 // The hero's cell must stay where the 22 x 14 view around him lies inside the grid.
-constexpr int heroLeft = 10, heroRight = 228, heroTop = 7, heroBottom = 193;
+constexpr int heroLeft = heroViewColumn, heroRight = mapColumns - compositionColumns + heroViewColumn;
+constexpr int heroTop = heroViewRow, heroBottom = mapRows - compositionRows + heroViewRow;
+static_assert(heroRight == 228 && heroBottom == 193);
 
 extern std::int16_t viewX, viewY;
 extern std::int16_t stepSize;      // pixels per scroll frame: 1, or 2 with Left Shift
@@ -21,8 +29,11 @@ extern std::int16_t heroX, heroY;  // top-left of the hero image in VSCREEN2
 
 constexpr int heroRestX = 160, heroRestY = 109;
 
-inline int heroColumn() { return viewX + 10; }
-inline int heroRow() { return viewY + 7; }
+inline int heroColumn() { return viewX + heroViewColumn; }
+inline int heroRow() { return viewY + heroViewRow; }
+// The view origin that puts the hero's cell on (column, row).
+inline std::int16_t viewXFor(int column) { return static_cast<std::int16_t>(column - heroViewColumn); }
+inline std::int16_t viewYFor(int row) { return static_cast<std::int16_t>(row - heroViewRow); }
 
 // The cell one step from (column, row) in a facing direction.
 struct Cell {

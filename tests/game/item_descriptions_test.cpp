@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/item_record.h"
+#include "records/text_field.h"
 #include "ui/text.h"
 
 namespace velmora {

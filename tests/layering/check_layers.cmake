@@ -7,8 +7,10 @@
 # they are ranked here in the one order their includes already follow, so no
 # cycle can form: the exploration loop opens the party menu and interaction
 # opens the shops (world -> menus), and the title band draws with the map's
-# tile art (title -> world). Nothing below includes them back.
-set(layers platform assets ui game menus world title app)
+# tile art (title -> world). Nothing below includes them back. records/ is
+# lowest: the bounded reading of the records' fixed-width text fields, which
+# the game's layers and the tools share and which needs nothing.
+set(layers records platform assets ui game menus world title app)
 # Beside the game and below the front ends: the sessions, the picture files,
 # the scaler and the command line know the machine alone, and the game never
 # includes them.

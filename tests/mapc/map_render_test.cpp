@@ -27,6 +27,13 @@ struct Rendered {
   maprender::Picture picture;
 };
 
+// The renderer reads map files: the compiled map as the compiler writes it.
+bool renderCompiled(const CompiledMap& map, const maprender::RenderRequest& request,
+                    maprender::Picture& picture, std::string& error) {
+  const std::vector<std::uint8_t> file = encodeMapFile(map);
+  return maprender::renderMap(*MapFileView::over(file.data(), file.size()), request, picture, error);
+}
+
 std::array<std::uint8_t, 3> mapColour(std::uint8_t index) {
   const std::uint8_t* entry = index < 120 ? &mapPalettes[1][index * 3] : &mapBasePalette[index * 3];
   return {dacTo8Bit(entry[0]), dacTo8Bit(entry[1]), dacTo8Bit(entry[2])};
@@ -58,7 +65,7 @@ class MapRender : public ::testing::Test {
   maprender::Picture render(const maprender::RenderRequest& request) {
     maprender::Picture picture;
     std::string error;
-    EXPECT_TRUE(maprender::renderMap(*build.map, request, picture, error)) << error;
+    EXPECT_TRUE(renderCompiled(*build.map, request, picture, error)) << error;
     return picture;
   }
 
@@ -129,7 +136,7 @@ TEST_F(MapRender, OutlinesExitsOnly) {
 TEST_F(MapRender, RefusesARegionOutsideTheGrid) {
   maprender::Picture picture;
   std::string error;
-  EXPECT_FALSE(maprender::renderMap(*build.map, {230, 0, 11, 5, false, false, false}, picture, error));
+  EXPECT_FALSE(renderCompiled(*build.map, {230, 0, 11, 5, false, false, false}, picture, error));
   EXPECT_EQ(error, "the region does not lie inside the 240 x 200 grid");
 }
 

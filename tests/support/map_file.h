@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "world/map_file_layout.h"
+#include "world/map_file_view.h"
 
 namespace velmora::testing {
 
@@ -52,6 +54,9 @@ class MapFile {
   void setTilePixel(int tile, int x, int y, int value);
 
   std::vector<std::uint8_t>& bytes() { return data; }
+  // The file as the game's start and the tools read it; none once bytes()
+  // has been cut or grown.
+  std::optional<MapFileView> view() const { return MapFileView::over(data.data(), data.size()); }
   void write(const std::filesystem::path& path) const;
 
  private:

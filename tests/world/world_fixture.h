@@ -67,8 +67,8 @@ class WorldTest : public ::testing::Test {
   }
   // The hero's cell placed at (column, row).
   void standAt(int column, int row) {
-    viewX = static_cast<std::int16_t>(column - 10);
-    viewY = static_cast<std::int16_t>(row - 7);
+    viewX = viewXFor(column);
+    viewY = viewYFor(row);
   }
   std::uint8_t* item(int number) { return itemDatabase + number * itemRecordBytes; }
   void defineItem(int number, const char* name, const char* text, int pickUp, int shop) {

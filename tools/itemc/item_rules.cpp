@@ -9,6 +9,7 @@
 #include "game/item_record.h"
 #include "menus/equipment.h"
 #include "menus/window_layout.h"
+#include "records/text_field.h"
 #include "ui/text.h"
 #include "ui/window_places.h"
 

@@ -8,15 +8,11 @@ namespace {
 namespace b = mapBlock;
 namespace f = townspersonField;
 
-// Encoding and decoding place every block and record field at the offset the
-// shared layout gives it, so the file can never disagree with the game's.
+// Encoding places every block and record field at the offset the shared
+// layout gives it, so the file can never disagree with the game's.
 template <typename Array>
 void putArray(std::uint8_t* at, const Array& array) {
   std::memcpy(at, array.data(), sizeof array);
-}
-template <typename Array>
-void takeArray(const std::uint8_t* at, Array& array) {
-  std::memcpy(array.data(), at, sizeof array);
 }
 
 void writePerson(std::uint8_t* record, const Townsperson& person) {
@@ -32,21 +28,6 @@ void writePerson(std::uint8_t* record, const Townsperson& person) {
   record[f::stepCounter] = person.stepCounter;
   record[f::appearance] = person.appearance;
   putArray(record + f::reserved, person.reserved);
-}
-
-void readPerson(const std::uint8_t* record, Townsperson& person) {
-  takeArray(record + f::message, person.message);
-  person.offsetX = readInt16(record + f::offsetX);
-  person.offsetY = readInt16(record + f::offsetY);
-  person.column = readInt16(record + f::column);
-  person.row = readInt16(record + f::row);
-  person.walking = record[f::walking];
-  person.stationary = record[f::stationary];
-  person.frame = record[f::frame];
-  person.facing = record[f::facing];
-  person.stepCounter = record[f::stepCounter];
-  person.appearance = record[f::appearance];
-  takeArray(record + f::reserved, person.reserved);
 }
 
 static_assert(sizeof(CompiledMap::tileGraphics) == b::tileGraphicsBytes);
@@ -91,28 +72,6 @@ std::vector<std::uint8_t> encodeMapFile(const CompiledMap& map) {
     writePerson(bytes + b::townspeopleBlock + number * townspersonBytes, map.townspeople[number]);
   bytes[b::paletteSelector] = map.paletteSelector;
   return file;
-}
-
-bool decodeMapFile(const std::vector<std::uint8_t>& file, CompiledMap& map) {
-  if (file.size() != mapFileBytes) return false;
-  const std::uint8_t* bytes = file.data();
-  takeArray(bytes + b::tileGraphics, map.tileGraphics);
-  takeArray(bytes + b::groundLayer, map.groundLayer);
-  takeArray(bytes + b::upperLayer, map.upperLayer);
-  for (std::size_t cell = 0; cell < mapCells; ++cell)
-    map.itemLayer[cell] = static_cast<std::uint16_t>(readInt16(bytes + b::itemLayer + 2 * cell));
-  takeArray(bytes + b::townspeopleLayer, map.townspeopleLayer);
-  takeArray(bytes + b::exitLayer, map.exitLayer);
-  takeArray(bytes + b::exitMapNames, map.exitMapNames);
-  for (int exit = 0; exit < exitCount; ++exit) {
-    map.exitDestX[exit] = readInt16(bytes + b::exitDestX + 2 * exit);
-    map.exitDestY[exit] = readInt16(bytes + b::exitDestY + 2 * exit);
-  }
-  takeArray(bytes + b::tileAttributes, map.tileAttributes);
-  for (int number = 0; number < townspeopleCount; ++number)
-    readPerson(bytes + b::townspeopleBlock + number * townspersonBytes, map.townspeople[number]);
-  map.paletteSelector = bytes[b::paletteSelector];
-  return true;
 }
 
 }  // namespace velmora::mapc

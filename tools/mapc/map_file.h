@@ -1,7 +1,7 @@
 // A compiled map as the game reads it: the twelve blocks of the 414,813-byte
-// map file, held field by field so that the compiler, the world checks and the
-// renderer never work on raw offsets. Encoding and decoding place each block
-// and field where the game's own layout puts it.
+// map file, held field by field so that the compiler never works on raw
+// offsets. Encoding places each block and field where the game's own layout
+// puts it; a map file is read back through world/map_file_view.h.
 #pragma once
 
 #include <array>
@@ -64,8 +64,5 @@ bool isMapFileName(const std::string& name);
 
 // The map file, byte for byte.
 std::vector<std::uint8_t> encodeMapFile(const CompiledMap& map);
-
-// Reads a map file back; false unless it is exactly 414,813 bytes.
-bool decodeMapFile(const std::vector<std::uint8_t>& file, CompiledMap& map);
 
 }  // namespace velmora::mapc

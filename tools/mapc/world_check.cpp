@@ -4,25 +4,48 @@
 #include <optional>
 
 #include "map_fault.h"
+#include "world/map_file_view.h"
 
 namespace velmora::mapc {
 namespace {
 
-bool blocking(const CompiledMap& map, int column, int row) {
-  return map.tileAttributes[map.groundLayer[cellIndex(column, row)]] != 0;
+// Each map as the game reads it: the file its build encodes to, read through
+// the game's view of a map file, so that the checks judge what the game loads.
+class MapFiles {
+ public:
+  explicit MapFiles(const std::vector<MapBuild>& builds) : files_(builds.size()) {
+    for (std::size_t m = 0; m < builds.size(); ++m) files_[m] = encodeMapFile(*builds[m].map);
+  }
+  MapFileView operator[](std::size_t m) const {
+    return *MapFileView::over(files_[m].data(), files_[m].size());
+  }
+
+ private:
+  std::vector<std::vector<std::uint8_t>> files_;
+};
+
+// "columns 10..228 and rows 7..193": where the hero's cell may lie.
+std::string heroRange() {
+  return "columns " + std::to_string(heroLeft) + ".." + std::to_string(heroRight) + " and rows " +
+         std::to_string(heroTop) + ".." + std::to_string(heroBottom);
 }
 
-std::string groundText(const CompiledMap& map, int column, int row) {
-  return "ground tile " + std::to_string(map.groundLayer[cellIndex(column, row)]);
+int columnOf(std::size_t cell) { return static_cast<int>(cell / mapRows); }
+int rowOf(std::size_t cell) { return static_cast<int>(cell % mapRows); }
+std::string cellOf(std::size_t cell) { return cellText(columnOf(cell), rowOf(cell)); }
+
+std::string groundText(const MapFileView& map, int column, int row) {
+  return "ground tile " + std::to_string(map.ground(column, row));
 }
 
 // Why the hero cannot be put on the cell, or nothing when he can. where names
 // the target map when it is not the one the message starts with.
-std::string landingFault(const MapBuild& build, int column, int row, const std::string& where) {
+std::string landingFault(const MapBuild& build, const MapFileView& map, int column, int row,
+                         const std::string& where) {
   if (!insideGrid(column, row)) return "the cell lies outside the 240 x 200 grid";
-  if (blocking(*build.map, column, row))
-    return "the cell is blocking" + where + " (" + groundText(*build.map, column, row) + ")";
-  if (const int person = build.map->townspeopleLayer[cellIndex(column, row)])
+  if (map.blocks(column, row))
+    return "the cell is blocking" + where + " (" + groundText(map, column, row) + ")";
+  if (const int person = map.townsperson(column, row))
     return build.townspersonObjects[static_cast<std::size_t>(person)] + where + " stands on the cell";
   return "";
 }
@@ -30,12 +53,11 @@ std::string landingFault(const MapBuild& build, int column, int row, const std::
 // Walks the area the hero can reach from (column, row), stopping at exits,
 // which take him away at once. seen keeps areas already walked, so that each
 // is checked once however many exits lead into it.
-std::string enclosureFault(const MapBuild& build, int column, int row, const std::string& entry,
-                           std::vector<std::uint8_t>& seen) {
-  const CompiledMap& map = *build.map;
+std::string enclosureFault(const MapBuild& build, const MapFileView& map, int column, int row,
+                           const std::string& entry, std::vector<std::uint8_t>& seen) {
   std::vector<std::size_t> open;
   auto visit = [&](int c, int r) {
-    if (!insideGrid(c, r) || seen[cellIndex(c, r)] || blocking(map, c, r)) return;
+    if (!insideGrid(c, r) || seen[cellIndex(c, r)] || map.blocks(c, r)) return;
     seen[cellIndex(c, r)] = 1;
     open.push_back(cellIndex(c, r));
   };
@@ -44,9 +66,8 @@ std::string enclosureFault(const MapBuild& build, int column, int row, const std
     const int c = static_cast<int>(open[next] / mapRows), r = static_cast<int>(open[next] % mapRows);
     if (c < heroLeft || c > heroRight || r < heroTop || r > heroBottom)
       return build.source + ": the hero can walk from " + cellText(column, row) + " (" + entry + ") to " +
-             cellText(c, r) +
-             "; close every walkable area with blocking tiles within columns 10..228 and rows 7..193";
-    if (map.exitLayer[open[next]] != 0) continue;
+             cellText(c, r) + "; close every walkable area with blocking tiles within " + heroRange();
+    if (map.exit(c, r) != 0) continue;
     visit(c + 1, r);
     visit(c - 1, r);
     visit(c, r + 1);
@@ -63,42 +84,40 @@ const MapBuild* findMap(const std::vector<MapBuild>& builds, const std::string& 
 
 struct WorldWalk {
   const std::vector<MapBuild>& builds;
+  const MapFiles& files;
   std::vector<std::vector<std::uint8_t>> seen;  // per map
 
-  explicit WorldWalk(const std::vector<MapBuild>& all)
-      : builds(all), seen(all.size(), std::vector<std::uint8_t>(mapCells, 0)) {}
+  WorldWalk(const std::vector<MapBuild>& all, const MapFiles& allFiles)
+      : builds(all), files(allFiles), seen(all.size(), std::vector<std::uint8_t>(mapCells, 0)) {}
 
   // place starts the message; entry says how the hero gets there.
   bool land(const MapBuild& target, int column, int row, const std::string& place, const std::string& where,
             const std::string& entry, std::string& error) {
-    const std::string fault = landingFault(target, column, row, where);
+    const auto m = static_cast<std::size_t>(&target - builds.data());
+    const std::string fault = landingFault(target, files[m], column, row, where);
     if (!fault.empty()) {
       error = place + ": " + fault;
       return false;
     }
-    auto& targetSeen = seen[static_cast<std::size_t>(&target - builds.data())];
-    error = enclosureFault(target, column, row, entry, targetSeen);
+    error = enclosureFault(target, files[m], column, row, entry, seen[m]);
     return error.empty();
   }
 };
 
-bool walkable(const CompiledMap& map, std::size_t cell) {
-  return map.tileAttributes[map.groundLayer[cell]] == 0;
+bool walkable(const MapFileView& map, std::size_t cell) { return !map.blocks(columnOf(cell), rowOf(cell)); }
+
+std::uint8_t exitOf(const MapFileView& map, std::size_t cell) {
+  return map.exit(columnOf(cell), rowOf(cell));
 }
 
-bool isExit(const CompiledMap& map, std::size_t cell) {
-  return map.exitLayer[cell] != 0 && walkable(map, cell);
+bool isExit(const MapFileView& map, std::size_t cell) {
+  return exitOf(map, cell) != 0 && walkable(map, cell);
 }
-
-int columnOf(std::size_t cell) { return static_cast<int>(cell / mapRows); }
-int rowOf(std::size_t cell) { return static_cast<int>(cell % mapRows); }
-std::string cellOf(std::size_t cell) { return cellText(columnOf(cell), rowOf(cell)); }
 
 // "exit to 'maps.002' (12, 10)"
-std::string exitText(const CompiledMap& map, int number) {
-  const auto n = static_cast<std::size_t>(number);
-  return "exit to '" + std::string(map.exitMapNames[n].data()) + "' (" + std::to_string(map.exitDestX[n]) +
-         ", " + std::to_string(map.exitDestY[n]) + ")";
+std::string exitText(const MapFileView& map, int number) {
+  return "exit to '" + std::string(map.exitMapName(number)) + "' (" + std::to_string(map.exitDestX(number)) +
+         ", " + std::to_string(map.exitDestY(number)) + ")";
 }
 
 // The areas of one map: the walkable cells that are no exit, joined where
@@ -110,12 +129,12 @@ struct Areas {
   std::vector<std::vector<std::size_t>> exits;  // per area, the exit cells next to it
 };
 
-Areas findAreas(const CompiledMap& map) {
+Areas findAreas(const MapFileView& map) {
   Areas areas;
   areas.area.assign(mapCells, -1);
   std::vector<std::size_t> exitSeen(mapCells, 0);  // area + 1 that listed the exit last
   for (std::size_t first = 0; first < mapCells; ++first) {
-    if (areas.area[first] >= 0 || !walkable(map, first) || map.exitLayer[first] != 0) continue;
+    if (areas.area[first] >= 0 || !walkable(map, first) || exitOf(map, first) != 0) continue;
     const int number = static_cast<int>(areas.cells.size());
     std::vector<std::size_t>& cells = areas.cells.emplace_back();
     std::vector<std::size_t>& exits = areas.exits.emplace_back();
@@ -128,7 +147,7 @@ Areas findAreas(const CompiledMap& map) {
         if (!insideGrid(c + step[0], r + step[1])) continue;
         const std::size_t cell = cellIndex(c + step[0], r + step[1]);
         if (!walkable(map, cell)) continue;
-        if (map.exitLayer[cell] != 0) {
+        if (exitOf(map, cell) != 0) {
           if (exitSeen[cell] != static_cast<std::size_t>(number) + 1) exits.push_back(cell);
           exitSeen[cell] = static_cast<std::size_t>(number) + 1;
         } else if (areas.area[cell] < 0) {
@@ -143,6 +162,7 @@ Areas findAreas(const CompiledMap& map) {
 
 struct World {
   const std::vector<MapBuild>& builds;
+  const MapFiles& files;
   std::vector<Areas> areas;  // per map
   std::vector<std::string>& faults;
 
@@ -159,11 +179,12 @@ struct Landing {
 };
 
 std::optional<Landing> landingOf(const World& world, const MapBuild& build, int number) {
-  const CompiledMap& map = *build.map;
-  const auto n = static_cast<std::size_t>(number);
-  const MapBuild* target = findMap(world.builds, map.exitMapNames[n].data());
-  if (!target || !landingFault(*target, map.exitDestX[n], map.exitDestY[n], "").empty()) return std::nullopt;
-  return Landing{world.indexOf(*target), cellIndex(map.exitDestX[n], map.exitDestY[n])};
+  const MapFileView map = world.files[world.indexOf(build)];
+  const MapBuild* target = findMap(world.builds, std::string(map.exitMapName(number)));
+  const int x = map.exitDestX(number), y = map.exitDestY(number);
+  if (!target || !landingFault(*target, world.files[world.indexOf(*target)], x, y, "").empty())
+    return std::nullopt;
+  return Landing{world.indexOf(*target), cellIndex(x, y)};
 }
 
 // Every exit the hero can step on, walking from the start cell and through
@@ -176,14 +197,13 @@ std::vector<std::vector<std::uint8_t>> exitsReached(const World& world, Landing 
   auto takeExit = [&](std::size_t m, std::size_t cell) {
     if (reached[m][cell]) return;
     reached[m][cell] = 1;
-    if (const auto next = landingOf(world, world.builds[m], world.builds[m].map->exitLayer[cell]))
+    if (const auto next = landingOf(world, world.builds[m], exitOf(world.files[m], cell)))
       open.push_back(*next);
   };
   while (!open.empty()) {
     const Landing at = open.back();
     open.pop_back();
-    const CompiledMap& map = *world.builds[at.map].map;
-    if (isExit(map, at.cell)) {
+    if (isExit(world.files[at.map], at.cell)) {
       takeExit(at.map, at.cell);
       continue;
     }
@@ -199,7 +219,7 @@ void checkExitsUsable(const World& world, Landing start) {
   const auto reached = exitsReached(world, start);
   const MapBuild& startBuild = world.builds[start.map];
   for (const MapBuild& build : world.builds) {
-    const CompiledMap& map = *build.map;
+    const MapFileView map = world.files[world.indexOf(build)];
     const auto& mapReached = reached[world.indexOf(build)];
     for (const ExitRectangle& exit : build.exitRectangles) {
       bool anyWalkable = false, anyReached = false;
@@ -232,11 +252,12 @@ void checkDestinationsLeadOn(const World& world) {
       const auto landing = landingOf(world, build, number);
       if (!landing) continue;
       const MapBuild& target = world.builds[landing->map];
-      if (isExit(*target.map, landing->cell)) continue;
+      if (isExit(world.files[landing->map], landing->cell)) continue;
       const Areas& areas = world.areas[landing->map];
       const auto area = static_cast<std::size_t>(areas.area[landing->cell]);
       if (!areas.exits[area].empty()) continue;
-      world.faults.push_back(build.source + ": " + label + ": " + exitText(*build.map, number) +
+      world.faults.push_back(build.source + ": " + label + ": " +
+                             exitText(world.files[world.indexOf(build)], number) +
                              ": the hero arrives in an area of " +
                              groupedNumber(static_cast<long long>(areas.cells[area].size())) + " cells of " +
                              target.source + " that has no exit and leads to none");
@@ -254,9 +275,10 @@ void checkDestinationsLeadOn(const World& world) {
 class ViewCheck {
  public:
   // landed: per area, whether the hero can be put in it.
-  ViewCheck(const MapBuild& build, const Areas& areas, const std::vector<std::uint8_t>& landed)
+  ViewCheck(const MapBuild& build, const MapFileView& map, const Areas& areas,
+            const std::vector<std::uint8_t>& landed)
       : build_(build),
-        map_(*build.map),
+        map_(map),
         areas_(areas),
         stamp_(mapCells, 0),
         place_(mapCells, 0),
@@ -325,14 +347,14 @@ class ViewCheck {
   }
 
   bool elsewhere(std::size_t cell, int token) const {
-    if (map_.groundLayer[cell] == build_.fillTile) return false;
+    if (map_.ground(columnOf(cell), rowOf(cell)) == build_.fillTile) return false;
     if (walkable(map_, cell)) return place_[cell] && stamp_[cell] != token;
     if (!touchesPlace_[cell]) return false;
     return !anyNeighbour(cell, [&](std::size_t other) { return stamp_[other] == token; });
   }
 
   const MapBuild& build_;
-  const CompiledMap& map_;
+  const MapFileView map_;
   const Areas& areas_;
   std::vector<int> stamp_;                  // area + 1 of the area whose cells were marked last
   std::vector<std::uint8_t> place_;         // in an area the hero can be put in, or an exit beside one
@@ -354,7 +376,7 @@ void checkViews(const World& world, const std::optional<Landing>& start) {
       if (!build.exitObjects[static_cast<std::size_t>(number)].empty())
         if (const auto landing = landingOf(world, build, number)) land(*landing);
   for (std::size_t m = 0; m < world.builds.size(); ++m) {
-    ViewCheck views(world.builds[m], world.areas[m], landed[m]);
+    ViewCheck views(world.builds[m], world.files[m], world.areas[m], landed[m]);
     for (std::size_t area = 0; area < landed[m].size(); ++area)
       if (landed[m][area])
         if (const auto fault = views.check(area)) world.faults.push_back(*fault);
@@ -363,14 +385,13 @@ void checkViews(const World& world, const std::optional<Landing>& start) {
 
 // An upper tile is drawn over the hero; where he is not, its drawn rows must
 // show what the ground under it shows, or the map has a seam there.
-void checkSeams(const MapBuild& build, std::vector<std::string>& warnings) {
-  const CompiledMap& map = *build.map;
+void checkSeams(const MapBuild& build, const MapFileView& map, std::vector<std::string>& warnings) {
   for (std::size_t cell = 0; cell < mapCells; ++cell) {
-    const std::uint8_t upper = map.upperLayer[cell];
+    const std::uint8_t upper = map.upper(columnOf(cell), rowOf(cell));
     if (upper == 0) continue;
-    const std::uint8_t ground = map.groundLayer[cell];
-    const std::uint8_t* over = &map.tileGraphics[static_cast<std::size_t>(upper) * tileBytes];
-    const std::uint8_t* under = &map.tileGraphics[static_cast<std::size_t>(ground) * tileBytes];
+    const std::uint8_t ground = map.ground(columnOf(cell), rowOf(cell));
+    const std::uint8_t* over = map.tilePixels(upper);
+    const std::uint8_t* under = map.tilePixels(ground);
     int rows = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < tileSize; ++y) {
       if (over[y * tileSize] == 0) continue;  // a row whose first pixel is 0 is not drawn
@@ -393,13 +414,12 @@ void checkSeams(const MapBuild& build, std::vector<std::string>& warnings) {
 }
 
 void checkExits(const MapBuild& build, WorldWalk& walk, std::vector<std::string>& faults) {
-  const CompiledMap& map = *build.map;
+  const MapFileView map = walk.files[static_cast<std::size_t>(&build - walk.builds.data())];
   for (int number = 1; number <= largestExitNumber; ++number) {
     const std::string& label = build.exitObjects[static_cast<std::size_t>(number)];
     if (label.empty()) continue;
-    const std::string name = map.exitMapNames[static_cast<std::size_t>(number)].data();
-    const int x = map.exitDestX[static_cast<std::size_t>(number)],
-              y = map.exitDestY[static_cast<std::size_t>(number)];
+    const std::string name(map.exitMapName(number));
+    const int x = map.exitDestX(number), y = map.exitDestY(number);
     const std::string place = build.source + ": " + label + ": " + exitText(map, number);
     const MapBuild* target = findMap(walk.builds, name);
     if (!target) {
@@ -413,20 +433,19 @@ void checkExits(const MapBuild& build, WorldWalk& walk, std::vector<std::string>
   }
 }
 
-}  // namespace
-
-bool checkMap(const MapBuild& build, std::string& error) {
-  const CompiledMap& map = *build.map;
+bool checkOneMap(const MapBuild& build, const MapFileView& map, std::string& error) {
   for (int number = 1; number <= build.townspeopleUsed; ++number) {
-    const Townsperson& person = map.townspeople[static_cast<std::size_t>(number)];
+    const std::uint8_t* record = map.townspersonRecord(number);
+    const int column = readInt16(record + townspersonField::column);
+    const int row = readInt16(record + townspersonField::row);
     const std::string place = build.source + ": " +
                               build.townspersonObjects[static_cast<std::size_t>(number)] +
-                              ": townsperson stands on " + cellText(person.column, person.row);
-    if (blocking(map, person.column, person.row)) {
-      error = place + ", which is blocking (" + groundText(map, person.column, person.row) + ")";
+                              ": townsperson stands on " + cellText(column, row);
+    if (map.blocks(column, row)) {
+      error = place + ", which is blocking (" + groundText(map, column, row) + ")";
       return false;
     }
-    const int first = map.townspeopleLayer[cellIndex(person.column, person.row)];
+    const int first = map.townsperson(column, row);
     if (first != number) {
       error =
           place + ", where " + build.townspersonObjects[static_cast<std::size_t>(first)] + " stands already";
@@ -438,14 +457,14 @@ bool checkMap(const MapBuild& build, std::string& error) {
         build.source + ": " + start->object + ": the start is " + cellText(start->column, start->row);
     if (start->column < heroLeft || start->column > heroRight || start->row < heroTop ||
         start->row > heroBottom) {
-      error = place + ", outside columns 10..228 and rows 7..193, where the hero can stand";
+      error = place + ", outside " + heroRange() + ", where the hero can stand";
       return false;
     }
-    if (blocking(map, start->column, start->row)) {
+    if (map.blocks(start->column, start->row)) {
       error = place + ", which is blocking (" + groundText(map, start->column, start->row) + ")";
       return false;
     }
-    if (const int person = map.townspeopleLayer[cellIndex(start->column, start->row)]) {
+    if (const int person = map.townsperson(start->column, start->row)) {
       error = place + ", where " + build.townspersonObjects[static_cast<std::size_t>(person)] + " stands";
       return false;
     }
@@ -453,13 +472,22 @@ bool checkMap(const MapBuild& build, std::string& error) {
   return true;
 }
 
+}  // namespace
+
+bool checkMap(const MapBuild& build, std::string& error) {
+  const std::vector<std::uint8_t> file = encodeMapFile(*build.map);
+  return checkOneMap(build, *MapFileView::over(file.data(), file.size()), error);
+}
+
 WorldFindings findWorldFaults(const std::vector<MapBuild>& builds) {
   WorldFindings findings;
   std::vector<std::string>& faults = findings.faults;
   std::string error;
   bool outputsApart = true;
+  const MapFiles files(builds);
   for (const MapBuild& build : builds) {
-    if (!checkMap(build, error)) faults.push_back(error);
+    if (!checkOneMap(build, files[static_cast<std::size_t>(&build - builds.data())], error))
+      faults.push_back(error);
     const MapBuild* first = findMap(builds, build.output);
     if (first != &build) {
       faults.push_back(build.source + ": output '" + build.output + "' is also the output of " +
@@ -469,27 +497,27 @@ WorldFindings findWorldFaults(const std::vector<MapBuild>& builds) {
   }
   // Without one map per name, no exit can be followed.
   if (!outputsApart) return findings;
-  const MapBuild* start = findMap(builds, startMap);
+  const MapBuild* start = findMap(builds, startMapFile);
   if (!start) {
-    faults.push_back(std::string("no map in the set has the output '") + startMap +
+    faults.push_back(std::string("no map in the set has the output '") + startMapFile +
                      "', where the game starts");
     return findings;
   }
-  WorldWalk walk(builds);
+  WorldWalk walk(builds, files);
   const bool startLands = walk.land(*start, startColumn, startRow,
                                     start->source + ": the start " + cellText(startColumn, startRow), "",
                                     "the start cell", error);
   if (!startLands) faults.push_back(error);
   for (const MapBuild& build : builds) checkExits(build, walk, faults);
 
-  World world{builds, {}, faults};
-  for (const MapBuild& build : builds) world.areas.push_back(findAreas(*build.map));
+  World world{builds, files, {}, faults};
+  for (std::size_t m = 0; m < builds.size(); ++m) world.areas.push_back(findAreas(files[m]));
   std::optional<Landing> startLanding;
   if (startLands) startLanding = Landing{world.indexOf(*start), cellIndex(startColumn, startRow)};
   if (startLanding) checkExitsUsable(world, *startLanding);
   checkDestinationsLeadOn(world);
   checkViews(world, startLanding);
-  for (const MapBuild& build : builds) checkSeams(build, findings.warnings);
+  for (std::size_t m = 0; m < builds.size(); ++m) checkSeams(builds[m], files[m], findings.warnings);
   return findings;
 }
 

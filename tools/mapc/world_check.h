@@ -13,8 +13,6 @@
 
 namespace velmora::mapc {
 
-constexpr const char* startMap = startMapFile;
-constexpr int startColumn = startViewX + 10, startRow = startViewY + 7;
 // The cells on screen around the hero's cell: 9 to his left and 10 to his
 // right, 6 above and 5 below (20 x 12).
 constexpr int screenLeft = 9, screenRight = 10, screenAbove = 6, screenBelow = 5;

@@ -2,7 +2,7 @@
 // for reviewing maps and for the README.
 #include <charconv>
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,10 +72,10 @@ int main(int argc, char** argv) {
   if (files.size() != 2) return usage();
   std::string bytes, error;
   if (!velmora::files::readFile(files[0], bytes, error)) return fail(error);
-  auto map = std::make_unique<velmora::mapc::CompiledMap>();
-  if (!velmora::mapc::decodeMapFile(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), *map))
+  const std::optional<velmora::MapFileView> map = velmora::MapFileView::over(bytes.data(), bytes.size());
+  if (!map)
     return fail(files[0] + ": is " + velmora::mapc::groupedNumber(static_cast<long long>(bytes.size())) +
-                " bytes; a map file is 414,813");
+                " bytes; a map file is " + velmora::mapc::groupedNumber(velmora::mapFileBytes));
   velmora::maprender::Picture picture;
   if (!velmora::maprender::renderMap(*map, request, picture, error))
     return fail((region.empty() ? files[0] : "--region " + region) + ": " + error);

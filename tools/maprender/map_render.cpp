@@ -36,10 +36,9 @@ struct Canvas {
 // buffer of its own. Everything borrowed is given back at the end.
 class GameDrawing {
  public:
-  GameDrawing(const mapc::CompiledMap& map, bool townspeople) : machine(HeadlessOptions{}) {
+  GameDrawing(const MapFileView& map, bool townspeople) : machine(HeadlessOptions{}) {
     installMachine(&machine);
-    const std::vector<std::uint8_t> file = mapc::encodeMapFile(map);
-    placeMapBlocks(file.data(), file.size());
+    placeMapBlocks(map.bytes(), mapFileBytes);
     if (!townspeople) std::memset(townspeopleLayer, nobodyInCell, sizeof townspeopleLayer);
     loadMapPalette();
     borrowedVscreen2 = VSCREEN2;
@@ -122,8 +121,7 @@ void outlineExits(const RenderRequest& request, Picture& picture) {
 
 }  // namespace
 
-bool renderMap(const mapc::CompiledMap& map, const RenderRequest& request, Picture& picture,
-               std::string& error) {
+bool renderMap(const MapFileView& map, const RenderRequest& request, Picture& picture, std::string& error) {
   // In long long: a region of INT_MAX cells must be refused, not wrapped.
   const long long lastColumn = static_cast<long long>(request.column) + request.columns - 1;
   const long long lastRow = static_cast<long long>(request.row) + request.rows - 1;
@@ -132,8 +130,9 @@ bool renderMap(const mapc::CompiledMap& map, const RenderRequest& request, Pictu
     error = "the region does not lie inside the 240 x 200 grid";
     return false;
   }
-  if (map.paletteSelector < firstPaletteSelector || map.paletteSelector > lastPaletteSelector) {
-    error = "palette selector " + std::to_string(map.paletteSelector) + " is outside 1..3";
+  const std::uint8_t selector = map.paletteSelector();
+  if (selector < firstPaletteSelector || selector > lastPaletteSelector) {
+    error = "palette selector " + std::to_string(selector) + " is outside 1..3";
     return false;
   }
   Canvas canvas{request.columns * tileSize, request.rows * tileSize, {}};

@@ -1,4 +1,4 @@
-// Pictures of compiled maps for reviewing them, drawn by the game's own map
+// Pictures of map files for reviewing them, drawn by the game's own map
 // drawing: the ground as the game shows it at rest, optionally with the upper
 // layer, the townspeople where they stand, and the exits outlined.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "map_file.h"
+#include "world/map_file_view.h"
 
 namespace velmora::maprender {
 
@@ -26,7 +26,6 @@ struct Picture {
 
 // The region must lie inside the grid and the map's palette selector in 1..3;
 // otherwise false with the fault in error.
-bool renderMap(const mapc::CompiledMap& map, const RenderRequest& request, Picture& picture,
-               std::string& error);
+bool renderMap(const MapFileView& map, const RenderRequest& request, Picture& picture, std::string& error);
 
 }  // namespace velmora::maprender
