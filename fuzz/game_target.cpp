@@ -97,7 +97,7 @@ const std::vector<int>& placesOn(const NamedFile& map) {
 
 // The exploration loop as the game runs it, from any map and cell.
 void exploreFrom(const char* mapName, int column, int row) {
-  exploreMap(mapName, static_cast<std::int16_t>(column - 10), static_cast<std::int16_t>(row - 7));
+  exploreMap(mapName, viewXFor(column), viewYFor(row));
 }
 
 }  // namespace

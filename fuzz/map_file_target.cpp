@@ -40,8 +40,8 @@ void lookAround(int idleFrames) {
 }
 
 void placeHero(int column, int row) {
-  viewX = static_cast<std::int16_t>(column - 10);
-  viewY = static_cast<std::int16_t>(row - 7);
+  viewX = viewXFor(column);
+  viewY = viewYFor(row);
 }
 
 void playMap(const char* name) {

@@ -13,7 +13,10 @@ if(DEFINED FILE_AS_CPP)
                           --assume-filename=fixture.cpp
                   INPUT_FILE ${FILE_AS_CPP} RESULT_VARIABLE status ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${FILE_AS_CPP} is not laid out as .clang-format says:\n${output}")
+    # NOTICE is printed as it stands; an error's text is wrapped at a width, so
+    # a long path would split the line a test looks for.
+    message(NOTICE "${FILE_AS_CPP} is not laid out as .clang-format says:\n${output}")
+    message(FATAL_ERROR "check_format: 1 file not laid out")
   endif()
   return()
 endif()
