@@ -40,7 +40,9 @@ TEST_P(CommandLine, IsReadBeforeAnyWindow) {
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), line.status);
-  if (line.err != nullptr) EXPECT_EQ(readWholeFile(folder / "err"), line.err);
+  if (line.err != nullptr) {
+    EXPECT_EQ(readWholeFile(folder / "err"), line.err);
+  }
   EXPECT_EQ(readWholeFile(folder / "out").rfind(line.out, 0), 0u) << readWholeFile(folder / "out");
 }
 
