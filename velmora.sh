@@ -69,16 +69,6 @@ install_missing() {
   logged "${apt[@]}" install -y -o Dpkg::Use-Pty=0 "${missing[@]}" || exit 1
 }
 
-# What playing needs: the game, the headless runner and the data, one target
-# for each folder of data/ with a CMakeLists.txt (as tools/web/build.sh).
-play_targets() {
-  local list targets=(velmora velmora-headless velmora_data_items)
-  for list in data/*/CMakeLists.txt; do
-    targets+=("velmora_data_$(basename "$(dirname "$list")")")
-  done
-  echo "${targets[@]}"
-}
-
 build() {
   local preset=$1
   shift
@@ -122,8 +112,8 @@ case "$command" in
   play)
     install_missing "${packages[@]}"
     say "building the game (log: $log)"
-    # shellcheck disable=SC2046
-    build release --target $(play_targets) || exit 1
+    # Only what playing needs: the game, the headless runner and the data.
+    build release --target velmora_play || exit 1
     say "starting"
     # The game reads its data files from the current directory.
     cd "$root/build/release/data"
