@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Sets up everything Velmora needs on Debian 12, builds it, and then plays it
 # (./velmora.sh play) or runs the whole test suite (./velmora.sh test).
+# Each stage prints one line; what it did goes into build/setup.log, and a
+# stage that fails prints the log's end and where it is.
 set -euo pipefail
 
 cd "$(dirname "$0")"
 root=$(pwd)
+log=build/setup.log
+jobs=${VELMORA_JOBS:-$(nproc)}
+export VELMORA_JOBS=$jobs  # tools/web/build.sh takes it too
 
 # What building and playing need.
 packages=(
@@ -21,38 +26,95 @@ test_packages=(
   dpkg-dev desktop-file-utils appstream file
 )
 
+say() { echo "velmora: $*"; }
+
+# Runs a command with its output in the log. On failure prints what it
+# logged last and the log's path, and returns the command's status.
+logged() {
+  local first status=0
+  first=$(($(wc -l <"$log") + 1))
+  echo "==> $* ($(date '+%F %T'))" >>"$log"
+  "$@" >>"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "velmora: '$*' failed with status $status; its last lines:" >&2
+    tail -n +"$first" "$log" | tail -n 40 >&2
+    echo "velmora: the whole log is $root/$log" >&2
+  fi
+  return "$status"
+}
+
 install_missing() {
-  local missing=()
+  local missing=() package
   for package in "$@"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "velmora: installing ${missing[*]}"
-  local apt=(apt-get)
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
   if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null 2>&1; then
-      apt=(sudo apt-get)
+      apt=(sudo "${apt[@]}")
+      # Asked here, where it shows, and not in the middle of the log.
+      sudo -v
     else
       echo "velmora: these Debian packages are missing: ${missing[*]}" >&2
       echo "velmora: run this script as root, or install sudo, or install them yourself with apt-get." >&2
       exit 1
     fi
   fi
-  "${apt[@]}" update -qq
-  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}"
+  logged "${apt[@]}" update || exit 1
+  # How many packages that makes with what they depend on.
+  local count
+  count=$("${apt[@]}" install -s "${missing[@]}" 2>>"$log" | grep -c '^Inst ' || true)
+  say "installing $count Debian packages (log: $log)"
+  logged "${apt[@]}" install -y -o Dpkg::Use-Pty=0 "${missing[@]}" || exit 1
 }
 
 build() {
   local preset=$1
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  shift
+  logged cmake --preset "$preset" && logged cmake --build --preset "$preset" -j "$jobs" "$@"
 }
 
+# The release build, the web page and its browser driver, and the whole
+# suite on them; each step that fails is reported and the rest still run
+# where they can.
+release_half() {
+  local status=0
+  say "building the game, its tools and tests (log: $log)"
+  build release || return 1
+  say "building the web page"
+  logged tools/web/build.sh || status=1
+  # The driver is checked against this Node.js first, in one line.
+  if node tests/browser/node_check.mjs; then
+    say "installing the browser driver from the npm registry"
+    # npm's own lines, its warnings among them, show as well as go to the log.
+    (cd tests/browser && npm ci --no-audit --no-fund) 2>&1 | tee -a "$log" || status=1
+  else
+    status=1
+  fi
+  say "testing the release build, the browser tests included"
+  ctest --preset release -j "$jobs" || status=1
+  return "$status"
+}
+
+# Everything again under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitizer_half() {
+  say "building everything under the sanitizers (log: $log)"
+  build debug || return 1
+  say "testing under the sanitizers"
+  ctest --preset debug -j "$jobs" -E '^browser$'
+}
+
+mkdir -p build
+: >"$log"
 command=${1:-}
 case "$command" in
   play)
     install_missing "${packages[@]}"
-    build release
+    say "building the game (log: $log)"
+    # Only what playing needs: the game, the headless runner and the data.
+    build release --target velmora_play || exit 1
+    say "starting"
     # The game reads its data files from the current directory.
     cd "$root/build/release/data"
     exec "$root/build/release/src/velmora"
@@ -64,14 +126,14 @@ case "$command" in
     else
       install_missing "${packages[@]}" "${test_packages[@]}" npm
     fi
-    build release
-    # The web page, and the browser driver its tests use (from the npm registry).
-    tools/web/build.sh >/dev/null
-    (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
-    ctest --preset release -j "$(nproc)"
-    # Everything again under AddressSanitizer and UndefinedBehaviorSanitizer.
-    build debug
-    ctest --preset debug -j "$(nproc)" -E '^browser$'
+    # Both halves run whatever the first gives, so that one failure never
+    # hides another.
+    release=passed sanitizers=passed
+    release_half || release=FAILED
+    sanitizer_half || sanitizers=FAILED
+    say "release build with the browser tests: $release"
+    say "everything under the sanitizers: $sanitizers"
+    [ "$release" = passed ] && [ "$sanitizers" = passed ]
     ;;
   *)
     echo "usage: ./velmora.sh play | test" >&2

@@ -53,7 +53,6 @@ class GifWriter {
   // The frame waiting for its delay, and the canvas as the viewer shows it
   // before that frame is drawn.
   bool havePending = false;
-  bool paletteChanged = false;
   std::int64_t pendingUs = 0;
   std::int64_t shownCentiseconds = 0;
   Rect pendingRect;

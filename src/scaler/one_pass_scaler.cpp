@@ -227,9 +227,11 @@ void OnePassScaler::widen(const std::uint32_t* line, std::uint32_t* out) {
   // The seams are blended at the source's width first, many at a time.
   blendNeighbours(seamColours[0], line, seamKeep[0], seamTowards[0]);
   if (secondSeams) blendNeighbours(seamColours[1], line, seamKeep[1], seamTowards[1]);
+#if defined(__SSE2__)
   // A run of a few copies is one store of four that the next run partly
   // overwrites; only near the row's end is every pixel written on its own.
   const std::uint32_t* end = out + rect.width;
+#endif
   for (int i = 0; i < runCount; ++i) {
     const ColumnRun& run = runs[i];
     const std::uint32_t colour = line[run.a];

@@ -4,6 +4,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { nodeProblem } from './node_check.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const skipped = 77;
@@ -17,6 +18,13 @@ function onPath(name) {
       return false;
     }
   });
+}
+
+// A Node.js too old for the driver fails, however much else is missing.
+const problem = nodeProblem();
+if (problem) {
+  console.log(`browser tests failed: ${problem}`);
+  process.exit(1);
 }
 
 const site = process.env.VELMORA_WEB_SITE || '';
