@@ -179,6 +179,18 @@ void printVersion(Program program, const char* version) {
   std::printf("%s %s\n", pageOf(program).name, version);
 }
 
+bool answerAlone(const Given& given, Program program, const char* version) {
+  if (given.option->id == OptionId::help) {
+    printHelp(program);
+    return true;
+  }
+  if (given.option->id == OptionId::version) {
+    printVersion(program, version);
+    return true;
+  }
+  return false;
+}
+
 int refuse(Program program, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", pageOf(program).name, message.c_str());
   return refusedStatus;

@@ -56,6 +56,9 @@ bool parseCount(const Option& option, const std::string& text, std::int64_t& val
 std::string helpText(Program program);
 void printHelp(Program program);
 void printVersion(Program program, const char* version);
+// --help and --version, each printed: the run ends there with status 0.
+// false for any other option.
+bool answerAlone(const Given& given, Program program, const char* version);
 // "PROGRAM: message" on standard error; refusedStatus.
 int refuse(Program program, const std::string& message);
 

@@ -52,13 +52,8 @@ int main(int argc, char** argv) {
   for (commandLine::Next next; (next = arguments.next(given, fault)) != commandLine::Next::end;) {
     if (next == commandLine::Next::refused) return refuse(fault);
     if (commandLine::takeStart(given, start)) continue;
+    if (commandLine::answerAlone(given, runner, velmora::versionString)) return 0;
     switch (given.option->id) {
-      case OptionId::help:
-        commandLine::printHelp(runner);
-        return 0;
-      case OptionId::version:
-        commandLine::printVersion(runner, velmora::versionString);
-        return 0;
       case OptionId::noKeyRepeat:
         options.keyRepeat = false;
         break;

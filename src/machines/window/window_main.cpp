@@ -37,13 +37,8 @@ int main(int argc, char** argv) {
   for (commandLine::Next next; (next = arguments.next(given, fault)) != commandLine::Next::end;) {
     if (next == commandLine::Next::refused) return refuse(fault);
     if (commandLine::takeStart(given, start)) continue;
+    if (commandLine::answerAlone(given, game, velmora::versionString)) return 0;
     switch (given.option->id) {
-      case OptionId::help:
-        commandLine::printHelp(game);
-        return 0;
-      case OptionId::version:
-        commandLine::printVersion(game, velmora::versionString);
-        return 0;
       case OptionId::noRecord:
         session.recordByDefault = false;
         break;
