@@ -18,12 +18,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
 )
 # What the tests need besides: the real window's end-to-end test, the web page
-# and its tests in a real browser, the Debian package's check.
+# and its tests in a real browser, the Debian package's check (man-db: its
+# manual pages are shown as man shows them).
 test_packages=(
   xvfb xdotool imagemagick
   emscripten chromium nodejs
   tiled clang-format
-  dpkg-dev desktop-file-utils appstream file
+  dpkg-dev desktop-file-utils appstream file man-db
 )
 
 say() { echo "velmora: $*"; }

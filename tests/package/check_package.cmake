@@ -293,8 +293,11 @@ foreach(program velmora velmora-headless)
   endif()
   # It renders without a warning, and names every option the program's
   # --help lists.
-  execute_process(COMMAND gzip -d -c ${page} COMMAND groff -man -ww -z -Tutf8 ERROR_VARIABLE warnings)
-  if(NOT warnings STREQUAL "")
+  execute_process(COMMAND gzip -d -c ${page} COMMAND groff -man -ww -z -Tutf8 ERROR_VARIABLE warnings
+                  RESULTS_VARIABLE statuses)
+  if(NOT statuses STREQUAL "0;0")
+    fault("groff cannot read usr/share/man/man6/${program}.6.gz (statuses ${statuses}):\n${warnings}")
+  elseif(NOT warnings STREQUAL "")
     fault("usr/share/man/man6/${program}.6.gz: troff warns:\n${warnings}")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home MANWIDTH=80 man -E ascii -l ${page}
