@@ -121,7 +121,7 @@ std::string writeFileUnprivileged(const std::string& path) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
-    std::string error = "could not drop to an unprivileged user";
+    std::string error = "could not give up root's permission override";
     if (velmora::testing::becomeUnprivileged() && writeFile(path, "bytes", error)) error = "written";
     [[maybe_unused]] const auto sent = ::write(ends[1], error.data(), error.size());
     ::_exit(0);

@@ -1,34 +1,24 @@
 #include "support/scratch_nodes.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace velmora::testing {
 
 namespace {
 
-struct User {
-  uid_t uid = 0;
-  gid_t gid = 0;
-  bool found = false;
-};
-
-// Looked up before any fork: the child only calls what is safe after one.
-const User& nobody() {
-  static const User user = [] {
-    const passwd* entry = ::getpwnam("nobody");
-    return entry ? User{entry->pw_uid, entry->pw_gid, true} : User{};
-  }();
-  return user;
-}
+// The capabilities that let root write where the permission bits say no.
+constexpr int overrides[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH};
 
 }  // namespace
 
@@ -49,26 +39,48 @@ std::string makeDeviceNode(const std::filesystem::path& path) {
 
 bool becomeUnprivileged() {
   if (::geteuid() != 0) return true;
-  const User& user = nobody();
-  return user.found && ::setgroups(0, nullptr) == 0 && ::setresgid(user.gid, user.gid, user.gid) == 0 &&
-         ::setresuid(user.uid, user.uid, user.uid) == 0;
+  // Out of the bounding set, so a program run from here never regains them;
+  // then out of this process's own sets. Root stays root, and the folders'
+  // permission bits stop it as they stop any user, even in a root whose own
+  // folders are closed to every other user.
+  for (const int capability : overrides)
+    if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) return false;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (const int capability : overrides) {
+    const std::uint32_t bit = 1u << (capability % 32);
+    data[capability / 32].effective &= ~bit;
+    data[capability / 32].permitted &= ~bit;
+    data[capability / 32].inheritable &= ~bit;
+  }
+  return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 std::string readyForUnprivilegedChild(const std::filesystem::path& folder) {
   if (::geteuid() != 0) return "";
-  if (!nobody().found) return "runs as root and there is no user 'nobody' to run the child as";
+  // A child that has given up the overrides must be refused a folder it
+  // cannot write; if it is not, the switch did not take.
+  const std::filesystem::path closed = folder / ".closed-probe";
   std::error_code failed;
-  std::filesystem::permissions(folder, std::filesystem::perms{0755}, failed);
-  if (failed) return "cannot open the test's folder to other users: " + failed.message();
+  std::filesystem::create_directory(closed, failed);
+  std::filesystem::permissions(closed, std::filesystem::perms{0555}, failed);
+  if (failed) return "cannot make a read-only folder in the test's folder: " + failed.message();
   const pid_t child = ::fork();
-  if (child == 0) ::_exit(!becomeUnprivileged() ? 1 : ::access(folder.c_str(), R_OK | X_OK) != 0 ? 2 : 0);
+  if (child == 0) {
+    if (!becomeUnprivileged()) ::_exit(1);
+    const int fd = ::open((closed / "file").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ::_exit(fd >= 0 ? 2 : errno == EACCES ? 0 : 3);
+  }
   int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return "cannot start a child";
+  const bool waited = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status);
+  std::filesystem::remove(closed / "file", failed);
+  std::filesystem::remove(closed, failed);
+  if (!waited) return "cannot start a child";
   if (WEXITSTATUS(status) == 1)
-    return "runs as root and cannot switch a child to the user 'nobody' (no CAP_SETUID?)";
-  if (WEXITSTATUS(status) == 2)
-    return "the user 'nobody' cannot reach the test's folder " + folder.string() +
-           " (a folder above it is closed to others)";
+    return "runs as root and cannot give up the permission override (no CAP_SETPCAP?)";
+  if (WEXITSTATUS(status) != 0)
+    return "runs as root, and a read-only folder still takes a file without the permission override";
   return "";
 }
 

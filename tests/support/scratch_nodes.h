@@ -1,7 +1,6 @@
 // What the tests of refused paths need without leaving their own folder: a
 // character device made there (never the machine's /dev), and a child that
-// runs as an unprivileged user, whom a read-only folder stops even when the
-// suite runs as root.
+// a read-only folder stops even when the suite runs as root.
 #pragma once
 
 #include <filesystem>
@@ -14,14 +13,15 @@ namespace velmora::testing {
 // why no node can be made here, for GTEST_SKIP.
 std::string makeDeviceNode(const std::filesystem::path& path);
 
-// Readies folder for a child that drops to the unprivileged user: as root the
-// folder is opened to others (0755) and a child checks that user reaches it.
-// Returns "" or why no child can run unprivileged here, for GTEST_SKIP.
+// As root, checks in folder that a child which gives up root's permission
+// override is refused a read-only folder. Returns "" or why no child can run
+// so here, for GTEST_SKIP.
 std::string readyForUnprivilegedChild(const std::filesystem::path& folder);
 
-// In a forked child, before it runs anything: as root, becomes the user
-// "nobody" with no other groups; otherwise already unprivileged. False when
-// the switch failed.
+// In a forked child, before it runs anything: as root, gives up the
+// capabilities that override the permission bits (CAP_DAC_OVERRIDE,
+// CAP_DAC_READ_SEARCH), for itself and whatever it runs; otherwise already
+// unprivileged. False when that failed.
 bool becomeUnprivileged();
 
 }  // namespace velmora::testing
