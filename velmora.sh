@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up everything Velmora needs on Debian 12, builds it, and then plays it
 # (./velmora.sh play) or runs the whole test suite (./velmora.sh test).
-# Each stage prints one line; what it did goes into build/setup.log, and a
-# stage that fails prints the log's end and where it is.
+# Each stage prints one line; what apt, dpkg and the builds say goes into
+# build/setup.log, and a stage that fails prints the log's end and where it
+# is. npm's lines and the tests' results show as they come.
 set -euo pipefail
 
 cd "$(dirname "$0")"

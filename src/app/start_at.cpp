@@ -98,10 +98,8 @@ bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& st
     return false;
   }
   const std::string where = "--map " + map + ": the cell " + cellText(column, row);
-  if (column < heroLeft || column > heroRight || row < heroTop || row > heroBottom) {
-    fault = where + " is outside columns " + std::to_string(heroLeft) + ".." + std::to_string(heroRight) +
-            " and rows " + std::to_string(heroTop) + ".." + std::to_string(heroBottom) +
-            ", where the hero can stand";
+  if (!heroMayStand(column, row)) {
+    fault = where + " is outside " + heroRange() + ", where the hero can stand";
     return false;
   }
   if (file->blocks(column, row)) {

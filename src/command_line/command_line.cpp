@@ -70,8 +70,10 @@ Next Arguments::next(Given& given, std::string& fault) {
   }
   given.value = argv_[at_++];
   given.hasValue = true;
-  if (option->takes == Takes::count && !parseCount(*option, given.value, given.number, fault))
+  if (option->takes == Takes::count && !isCount(*option, given.value, given.number)) {
+    fault = countFault(*option, given.value);
     return Next::refused;
+  }
   if (option->takes == Takes::refreshAndPath) {
     const auto equals = given.value.find('=');
     if (equals == std::string::npos || equals + 1 == given.value.size() ||
@@ -82,12 +84,6 @@ Next Arguments::next(Given& given, std::string& fault) {
     given.value.erase(0, equals + 1);
   }
   return Next::option;
-}
-
-bool parseCount(const Option& option, const std::string& text, std::int64_t& value, std::string& fault) {
-  if (isCount(option, text, value)) return true;
-  fault = countFault(option, text);
-  return false;
 }
 
 bool takeStart(const Given& given, Start& start) {
@@ -173,19 +169,13 @@ std::string helpText(Program program) {
   return text + line + "\n";
 }
 
-void printHelp(Program program) { std::fputs(helpText(program).c_str(), stdout); }
-
-void printVersion(Program program, const char* version) {
-  std::printf("%s %s\n", pageOf(program).name, version);
-}
-
 bool answerAlone(const Given& given, Program program, const char* version) {
   if (given.option->id == OptionId::help) {
-    printHelp(program);
+    std::fputs(helpText(program).c_str(), stdout);
     return true;
   }
   if (given.option->id == OptionId::version) {
-    printVersion(program, version);
+    std::printf("%s %s\n", pageOf(program).name, version);
     return true;
   }
   return false;

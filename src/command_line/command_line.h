@@ -50,12 +50,7 @@ bool takeStart(const Given& given, Start& start);
 // checked to come with --map; false with the fault.
 bool settle(const Start& start, std::span<std::string* const> callersPaths, std::string& fault);
 
-// "--seed takes a whole number from 0 to 4294967295, not 'x'" and the like.
-bool parseCount(const Option& option, const std::string& text, std::int64_t& value, std::string& fault);
-
 std::string helpText(Program program);
-void printHelp(Program program);
-void printVersion(Program program, const char* version);
 // --help and --version, each printed: the run ends there with status 0.
 // false for any other option.
 bool answerAlone(const Given& given, Program program, const char* version);

@@ -1,10 +1,9 @@
-// The picture in one pass for a window drawn by the CPU: each 320 x 200 frame
-// goes through the palette and the scale straight into the window's own
-// pixels. The scale is the one the GPU path makes in two steps: nearest to the
-// largest whole multiple that fits, then linear to the 4:3 size. Taken in one
-// pass, most rows and columns are plain copies of a source pixel and only the
-// seams between two of them are blended, so pixels stay as sharp and even as
-// before at a fraction of the cost. No SDL here; the machine owns the window.
+// The picture in one pass, for the window drawn by the CPU, the page and the
+// benchmarks: each 320 x 200 frame goes through the palette and the scale
+// straight into the picture's own pixels. The scale is the one the GPU path makes in two steps: nearest to
+// the largest whole multiple that fits, then linear to the 4:3 size. Taken in one pass, most rows and columns
+// are plain copies of a source pixel and only the seams between two of them are blended, so pixels stay as
+// sharp and even as before at a fraction of the cost. No SDL here; the caller owns the pixels.
 #pragma once
 
 #include <cstdint>

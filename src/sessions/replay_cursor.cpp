@@ -33,8 +33,22 @@ bool ReplayCursor::nextCalendar(std::int64_t& seconds) {
 }
 
 bool ReplayCursor::diverges(std::int64_t refresh, bool mode13h, const DisplaySums& sums) {
+  // The checks are met in refresh order; those of refreshes passed by are
+  // skipped.
+  while (nextCheck < checks.size() && checks[nextCheck].refresh < refresh) ++nextCheck;
+  if (nextCheck == checks.size() || checks[nextCheck].refresh != refresh) return false;
+  const DisplayCheck& check = checks[nextCheck++];
   char difference[96];
-  if (!displayDiffers(checks, nextCheck, refresh, mode13h, sums, difference, sizeof difference)) return false;
+  if (sums.video() != check.videoCrc) {
+    std::snprintf(difference, sizeof difference, "video %08x, recorded %08x", sums.video(), check.videoCrc);
+  } else if (sums.dac() != check.dacCrc) {
+    std::snprintf(difference, sizeof difference, "palette %08x, recorded %08x", sums.dac(), check.dacCrc);
+  } else if (mode13h != check.mode13h) {
+    std::snprintf(difference, sizeof difference, "mode %s, recorded %s", mode13h ? "13h" : "text",
+                  check.mode13h ? "13h" : "text");
+  } else {
+    return false;
+  }
   std::snprintf(divergedAt, sizeof divergedAt, "refresh %" PRId64 " (%s)", refresh, difference);
   return true;
 }

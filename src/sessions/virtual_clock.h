@@ -5,12 +5,9 @@
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/refresh_clock.h"
-#include "sessions/key_script.h"  // DisplayCheck
 
 namespace velmora {
 
@@ -71,12 +68,5 @@ class DisplaySums {
   bool changed = true;
   std::uint32_t videoCrc = 0, dacCrc = 0;
 };
-
-// A recording's check at this refresh against the display as it stands: the
-// checks are met in refresh order from `next` on (those of refreshes passed
-// by are skipped). True when they disagree, with how in difference
-// ("video X, recorded Y", "palette ...", "mode ...").
-bool displayDiffers(const std::vector<DisplayCheck>& checks, std::size_t& next, std::int64_t refresh,
-                    bool mode13h, const DisplaySums& sums, char* difference, std::size_t size);
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "world/map_file_layout.h"  // Facing
 
@@ -22,6 +23,14 @@ constexpr int startColumn = startViewX + heroViewColumn, startRow = startViewY +
 constexpr int heroLeft = heroViewColumn, heroRight = mapColumns - compositionColumns + heroViewColumn;
 constexpr int heroTop = heroViewRow, heroBottom = mapRows - compositionRows + heroViewRow;
 static_assert(heroRight == 228 && heroBottom == 193);
+inline bool heroMayStand(int column, int row) {
+  return column >= heroLeft && column <= heroRight && row >= heroTop && row <= heroBottom;
+}
+// "columns 10..228 and rows 7..193", for the messages that name that range.
+inline std::string heroRange() {
+  return "columns " + std::to_string(heroLeft) + ".." + std::to_string(heroRight) + " and rows " +
+         std::to_string(heroTop) + ".." + std::to_string(heroBottom);
+}
 
 extern std::int16_t viewX, viewY;
 extern std::int16_t stepSize;      // pixels per scroll frame: 1, or 2 with Left Shift

@@ -138,6 +138,9 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsAnswerBeforeTheGame) {
     const auto run = runHeadless(folder.path(), c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+    if (c.status != 0) {
+      EXPECT_EQ(run.out, "") << "a refusal says nothing on standard output";
+    }
     EXPECT_EQ(run.err, c.err);
   }
 }

@@ -99,8 +99,8 @@ TEST(ReplayCursor, ADisplayUnlikeTheRecordedOneDivergesAndSaysHow) {
   }
 }
 
-// Each check is compared once: a replay that stands at a refresh again (the
-// window's refresh after a hand-over) is not stopped by a check met before.
+// Each check is compared once: a second look at the same refresh finds none,
+// and the next refresh's check is still met.
 TEST(ReplayCursor, ComparesEachCheckOnceInRefreshOrder) {
   std::fill(std::begin(videoMemory), std::end(videoMemory), 1);
   DisplaySums sums;

@@ -76,7 +76,9 @@ bool XSession::start(const std::string& screen, std::string& why) {
   std::string number;
   pollfd waiting{ready[0], POLLIN, 0};
   char c;
-  while (poll(&waiting, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  int polled = 0;
+  while ((polled = poll(&waiting, 1, 10000)) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  const bool timedOut = polled == 0;
   close(ready[0]);
   if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
     std::string candidate = number;
@@ -92,9 +94,14 @@ bool XSession::start(const std::string& screen, std::string& why) {
   kill(pid, SIGTERM);
   int status = 0;
   waitpid(pid, &status, 0);
-  if (why.empty())
-    why = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "Xvfb is not installed"
-                                                          : "Xvfb gave no display within 10 s";
+  if (why.empty()) {
+    if (timedOut)
+      why = "Xvfb gave no display within 10 s";
+    else if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+      why = "Xvfb is not installed";
+    else
+      why = "Xvfb stopped at once";
+  }
   return false;
 }
 

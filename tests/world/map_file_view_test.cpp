@@ -105,6 +105,9 @@ TEST(MapFileView, ReadsTheExitTablesAndNothingPastThem) {
   map.setExitTable(1, "maps.002", 12, -3);
   map.setExitTable(9, std::string(exitNameBytes, 'n'), 238, 199);
   map.setExitTable(0, "unused", 1, 2);
+  // What an unbounded entry 10 would read as its destination row: the first
+  // tile attribute.
+  map.setBlocking(0, true);
   const auto view = map.view();
   ASSERT_TRUE(view);
   EXPECT_EQ(view->exitMapName(1), "maps.002");
@@ -115,8 +118,9 @@ TEST(MapFileView, ReadsTheExitTablesAndNothingPastThem) {
   EXPECT_EQ(view->exitDestY(9), 199);
   EXPECT_EQ(view->exitMapName(0), "unused") << "entry 0 is there, though no exit cell names it";
   EXPECT_EQ(view->exitMapName(2), "");
-  // Entry 10 would be the first destination column, entry -1 the exit layer's last cell.
-  map.setExit(mapColumns - 1, mapRows - 1, 'x');
+  // Entry 10 would be the first destination column; entry -1 would start at
+  // the exit layer's 20th cell from its end.
+  map.setExit(mapColumns - 1, mapRows - exitNameBytes, 'x');
   for (int exit : {-1, exitCount}) {
     EXPECT_EQ(view->exitMapName(exit), "") << "exit " << exit;
     EXPECT_EQ(view->exitDestX(exit), 0) << "exit " << exit;

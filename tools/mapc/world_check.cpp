@@ -24,12 +24,6 @@ class MapFiles {
   std::vector<std::vector<std::uint8_t>> files_;
 };
 
-// "columns 10..228 and rows 7..193": where the hero's cell may lie.
-std::string heroRange() {
-  return "columns " + std::to_string(heroLeft) + ".." + std::to_string(heroRight) + " and rows " +
-         std::to_string(heroTop) + ".." + std::to_string(heroBottom);
-}
-
 int columnOf(std::size_t cell) { return static_cast<int>(cell / mapRows); }
 int rowOf(std::size_t cell) { return static_cast<int>(cell % mapRows); }
 std::string cellOf(std::size_t cell) { return cellText(columnOf(cell), rowOf(cell)); }
@@ -64,7 +58,7 @@ std::string enclosureFault(const MapBuild& build, const MapFileView& map, int co
   visit(column, row);
   for (std::size_t next = 0; next < open.size(); ++next) {
     const int c = static_cast<int>(open[next] / mapRows), r = static_cast<int>(open[next] % mapRows);
-    if (c < heroLeft || c > heroRight || r < heroTop || r > heroBottom)
+    if (!heroMayStand(c, r))
       return build.source + ": the hero can walk from " + cellText(column, row) + " (" + entry + ") to " +
              cellText(c, r) + "; close every walkable area with blocking tiles within " + heroRange();
     if (map.exit(c, r) != 0) continue;
@@ -455,8 +449,7 @@ bool checkOneMap(const MapBuild& build, const MapFileView& map, std::string& err
   if (const auto& start = build.playStart) {
     const std::string place =
         build.source + ": " + start->object + ": the start is " + cellText(start->column, start->row);
-    if (start->column < heroLeft || start->column > heroRight || start->row < heroTop ||
-        start->row > heroBottom) {
+    if (!heroMayStand(start->column, start->row)) {
       error = place + ", outside " + heroRange() + ", where the hero can stand";
       return false;
     }

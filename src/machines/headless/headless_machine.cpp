@@ -176,7 +176,6 @@ void HeadlessMachine::beginRefresh(std::int64_t refresh) {
   rowPending = true;
   // A recording's check against the display this run shows at the same refresh.
   if (!script.diverges(refresh, mode == DisplayMode::mode13h, sums)) return;
-  divergedAt = script.divergence();
   stopped = true;
   endProcess(divergedStatus);
 }

@@ -70,7 +70,7 @@ class HeadlessMachine final : public Machine {
   DisplayMode displayMode() const { return mode; }
   const std::string& console() const { return consoleText; }
   // After a run ended with divergedStatus: "refresh N (video X, recorded Y)".
-  const std::string& divergence() const { return divergedAt; }
+  const char* divergence() const { return script.divergence(); }
 
  private:
   friend class VirtualClock;
@@ -103,7 +103,6 @@ class HeadlessMachine final : public Machine {
   VirtualClock clock;
   ReplayCursor script;  // the options' events, calendar and checks
   std::int64_t currentRefresh = 0;
-  std::string divergedAt;
   bool stopped = false;  // by --max-refreshes
   DisplayMode mode = DisplayMode::text;
 

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   if (!machine.open(error)) return failedOutputs(error);
   const int status = velmora::runProgram(machine);
   if (status == velmora::divergedStatus)
-    std::fprintf(stderr, "velmora-headless: the replay diverged at %s\n", machine.divergence().c_str());
+    std::fprintf(stderr, "velmora-headless: the replay diverged at %s\n", machine.divergence());
   if (!machine.finish(error)) return failedOutputs(error);
   return status;
 }

@@ -4,11 +4,11 @@
 //
 // The main thread turns key events into set-1 bytes and queues them for the
 // game thread, which hands them to keyboardInterrupt in its next machine call
-// (the game reads its keys only between calls). It shows the newest finished
-// frame when one arrives; a frame equal to the one already handed over wakes
-// nobody, so waits, menus and text boxes cost it nothing. So the window
-// answers its close button even in the middle of the credits' four-second
-// pause.
+// (the game reads its keys only between calls). Because the game runs on a
+// thread of its own, the window answers its close button even in the middle
+// of the credits' four-second pause. It shows the newest finished frame when
+// one arrives; a frame equal to the one already handed over wakes nobody, so
+// waits, menus and text boxes cost it nothing.
 #pragma once
 
 #include <SDL2/SDL.h>

@@ -7,17 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "pictures/user_folders.h"
 #include "platform/files.h"
 
 namespace velmora {
 
 namespace {
-constexpr int refusedStatus = 2;
-
+// A session that cannot be opened is refused as an option is.
 int refuseSession(const std::string& fault) {
-  std::fprintf(stderr, "velmora: %s\n", fault.c_str());
-  return refusedStatus;
+  return command_line::refuse(command_line::Program::window, fault);
 }
 
 // The state folder's sessions, made if need be; false with the fault.
