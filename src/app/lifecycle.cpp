@@ -110,6 +110,7 @@ int runMainSequence() {
     textBox(instructions, sizeof instructions);
     runExploration();
   }
+  endingBegins();
   textBox(goodbye, sizeof goodbye);
   fadeToBlack();
   shutDown();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/data_directory.h"
-#include "platform/files.h"
 #include "platform/process.h"
 #include "records/text_field.h"
 
@@ -15,7 +14,7 @@ std::uint8_t itemDatabase[itemDatabaseBytes];
 
 void loadItemDatabase() {
   std::string fault;  // a FIFO or a folder is a file the game cannot open
-  std::FILE* file = files::openForReading(dataFilePath("items.dat"), fault);
+  std::FILE* file = openDataFile("items.dat", fault);
   if (file == nullptr) fatalExit("Couldn't open file!\n\n");
   // One read; a short file leaves the rest as it was, zero from program load.
   const std::size_t got = std::fread(itemDatabase, 1, itemDatabaseBytes, file);

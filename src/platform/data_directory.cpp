@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
+#include "platform/machine.h"
+
 namespace velmora {
 
 namespace {
@@ -20,6 +23,12 @@ const char* dataFilePath(const char* name) {
   if (directoryName[0] == '\0') return name;
   const int length = std::snprintf(pathBuffer, sizeof pathBuffer, "%s/%s", directoryName, name);
   return length >= 0 && static_cast<std::size_t>(length) < sizeof pathBuffer ? pathBuffer : "";
+}
+
+std::FILE* openDataFile(const char* name, std::string& fault) {
+  const char* path = dataFilePath(name);
+  if (Machine* running = installedMachineOrNull()) running->dataFileOpening(name, path);
+  return files::openForReading(path, fault);
 }
 
 }  // namespace velmora

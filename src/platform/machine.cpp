@@ -8,4 +8,6 @@ void installMachine(Machine* machine) { installedMachine = machine; }
 
 Machine& machine() { return *installedMachine; }
 
+Machine* installedMachineOrNull() { return installedMachine; }
+
 }  // namespace velmora

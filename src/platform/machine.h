@@ -47,11 +47,23 @@ class Machine {
 
   // The text console.
   virtual void consoleWrite(const char* text, std::size_t length) = 0;
+
+  // What a session's recording notes and a replay relies on; the game's run
+  // does not depend on them. The game is about to open data file `name` at
+  // `path`; the player has chosen to end the game (what follows is the
+  // goodbye).
+  virtual void dataFileOpening(const char* name, const char* path) {
+    (void)name;
+    (void)path;
+  }
+  virtual void endingBegins() {}
 };
 
 // The machine for this run; set once before the game starts.
 void installMachine(Machine* machine);
 Machine& machine();
+// The same, or nullptr before one is installed (a tool reading data files).
+Machine* installedMachineOrNull();
 
 // The whole program on a machine, returning its exit status. The machines
 // that own their process's main loop are handed it by the program's main.

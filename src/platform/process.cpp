@@ -37,6 +37,8 @@ void setCloseHandler(CloseHandler handler) {
   closing = false;
 }
 
+void endingBegins() { machine().endingBegins(); }
+
 void closeRequested() {
   if (closing || closeHandler == nullptr) return;
   closing = true;

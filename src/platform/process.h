@@ -33,4 +33,9 @@ using CloseHandler = void (*)();
 void setCloseHandler(CloseHandler handler);
 void closeRequested();
 
+// The player has chosen to end the game: the goodbye follows. A machine that
+// records the session notes the key that did it, so that resuming the
+// session stops just short of it.
+void endingBegins();
+
 }  // namespace velmora

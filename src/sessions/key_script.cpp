@@ -130,6 +130,18 @@ bool parseKeyScript(const std::string& text, KeyScript& script, std::string& err
       script.keyRepeat = false;
       continue;
     }
+    if (parts[0] == "version" && parts.size() == 2) {
+      script.version = parts[1];
+      continue;
+    }
+    if (parts[0] == "data" && parts.size() == 4) {
+      std::int64_t size, crc;
+      parseNumber(parts[2], 10, size);
+      parseNumber(parts[3], 16, crc);
+      script.dataFiles.push_back(
+          {parts[1], static_cast<std::uint64_t>(size), static_cast<std::uint32_t>(crc)});
+      continue;
+    }
     if (parts[0] == "start") {
       if (script.hasStart) return refuse("a second start line");
       std::int64_t column, row;
@@ -191,6 +203,9 @@ bool parseKeyScript(const std::string& text, KeyScript& script, std::string& err
       check.videoCrc = static_cast<std::uint32_t>(video);
       check.dacCrc = static_cast<std::uint32_t>(dac);
       script.checks.push_back(check);
+      continue;
+    } else if (kind == "ending") {
+      script.endingUs = event.timeUs;
       continue;
     } else if (kind == "end") {
       if (parts.size() != 2) return refuse("end takes nothing after it");

@@ -53,6 +53,14 @@ struct KeyScript {
   bool hasStart = false;
   std::string startMap;
   int startColumn = 0, startRow = 0;
+  std::string version;
+  struct DataFile {
+    std::string name;
+    std::uint64_t size;
+    std::uint32_t crc;
+  };
+  std::vector<DataFile> dataFiles;
+  std::int64_t endingUs = -1;
   std::int64_t endUs = -1;   // the end line's time, -1 without one
   std::int64_t lastUs = -1;  // the latest time any line names, -1 for none
 };

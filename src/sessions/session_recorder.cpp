@@ -94,6 +94,16 @@ void SessionRecorder::calendar(std::int64_t timeUs, std::int64_t seconds) {
 
 void SessionRecorder::close(std::int64_t timeUs) { line("%" PRId64 "us close\n", timeUs); }
 
+void SessionRecorder::data(const char* name, std::uint64_t size, std::uint32_t crc) {
+  line("data %s %" PRIu64 " %08x\n", name, size, crc);
+  flush();
+}
+
+void SessionRecorder::ending(std::int64_t timeUs) {
+  line("%" PRId64 "us ending\n", timeUs);
+  flush();
+}
+
 void SessionRecorder::check(std::int64_t refresh, bool mode13h, std::uint32_t videoCrc,
                             std::uint32_t dacCrc) {
   line("%" PRId64 " check %s %08x %08x\n", refresh, mode13h ? "13h" : "text", videoCrc, dacCrc);

@@ -36,6 +36,10 @@ class SessionRecorder {
   void bytes(std::int64_t timeUs, const std::uint8_t* bytes, int count);
   void calendar(std::int64_t timeUs, std::int64_t seconds);
   void close(std::int64_t timeUs);
+  // A data file the game opened, by its size and CRC-32.
+  void data(const char* name, std::uint64_t size, std::uint32_t crc);
+  // The key delivered at timeUs began the game's own ending.
+  void ending(std::int64_t timeUs);
   // The display at the start of a refresh; the file is flushed with it.
   void check(std::int64_t refresh, bool mode13h, std::uint32_t videoCrc, std::uint32_t dacCrc);
   // Writes the end line and closes the file. False with "PATH: fault" when a

@@ -16,6 +16,8 @@ struct WindowSession {
   std::string headerLines;
   // The recording's first comment line: the game and its version.
   std::string recordingTitle;
+  // The game's version, as a recording notes it and a resume compares it.
+  std::string version;
   // Puts the game's start at a map, for a resumed session that began at one;
   // false with the fault when the map or the cell no longer serve.
   using StartAtMap = bool (*)(const std::string& map, int column, int row, std::string& fault);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/data_directory.h"
-#include "platform/files.h"
 #include "platform/process.h"
 #include "world/map.h"
 
@@ -14,7 +13,7 @@ namespace velmora {
 
 void loadIntroTiles() {
   std::string fault;  // a FIFO or a folder is a file the game cannot open
-  std::FILE* file = files::openForReading(dataFilePath("intro.tdx"), fault);
+  std::FILE* file = openDataFile("intro.tdx", fault);
   if (file == nullptr) fatalExit("Files are missing!!\n");
   // A short file leaves the rest of the tiles as they were.
   for (int tile = 0; tile < introTileCount; ++tile)

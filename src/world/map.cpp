@@ -7,7 +7,6 @@
 
 #include "assets/assets.h"
 #include "platform/data_directory.h"
-#include "platform/files.h"
 #include "platform/frame_buffers.h"
 #include "platform/palette.h"
 #include "platform/process.h"
@@ -79,8 +78,7 @@ char loadedName[exitNameBytes] = "";
 
 void loadMap(const char* fileName) {
   std::string fault;  // a FIFO or a folder is a file the game cannot open
-  std::FILE* file =
-      isPlainFileName(fileName) ? files::openForReading(dataFilePath(fileName), fault) : nullptr;
+  std::FILE* file = isPlainFileName(fileName) ? openDataFile(fileName, fault) : nullptr;
   if (file == nullptr) fatalExit("Couldn't open file!\n\n");
   // A short file leaves the rest of every block as it was.
   for (const Block& block : mapBlocks)

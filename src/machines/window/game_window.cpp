@@ -42,6 +42,12 @@ int GameWindow::run(ProgramEntry program, const WindowSession& session) {
     } while (SDL_PollEvent(&event));
     applyDisplayMode();
     if (link.serial() != shownSerial || redrawWanted) show();
+    if (const int progress = link.replayProgress(); progress != shownProgress) {
+      shownProgress = progress;
+      char title[64] = "Velmora";
+      if (progress >= 0) std::snprintf(title, sizeof title, "Velmora - resuming, %d%%", progress);
+      SDL_SetWindowTitle(window, title);
+    }
     if (screenshotWanted) {
       screenshotWanted = false;
       captures.refuseScreenshot();

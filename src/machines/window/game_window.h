@@ -53,6 +53,7 @@ class GameWindow {
   WindowRenderer renderer;
   std::uint64_t shownSerial = 0;
   bool redrawWanted = false;
+  int shownProgress = -1;  // the replay's, in the title
   DisplayMode shownMode = DisplayMode::text;
   HeldKeys keys{queueKeyByte};
   Gamepads gamepads{keys};

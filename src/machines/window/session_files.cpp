@@ -53,7 +53,9 @@ bool openSessionFiles(const WindowSession& session, KeyScript& resumed, SessionR
     std::fprintf(stderr, "velmora: resuming %s\n", path.c_str());
   }
 
-  std::string firstLines = "# " + session.recordingTitle + "\n" + session.headerLines;
+  std::string firstLines = "# " + session.recordingTitle + "\n";
+  if (!session.version.empty()) firstLines += "version " + session.version + "\n";
+  firstLines += session.headerLines;
   if (session.headerLines.empty() && resumed.hasStart)
     firstLines += startLine(resumed.startMap, resumed.startColumn, resumed.startRow);
   if (!session.recordPath.empty()) {

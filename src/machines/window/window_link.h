@@ -36,6 +36,11 @@ class WindowLink {
   // The frame on display as a capture sees it: black outside mode 13h.
   void copyShown(std::uint8_t* frame, std::uint8_t* dac);
 
+  // Game thread: how far a resumed session's replay is, in percent; -1 once
+  // the player plays. The window's title says it.
+  void showProgress(int percent) { progress.store(percent); }
+  int replayProgress() const { return progress.load(); }
+
   void wantMode(DisplayMode mode) { wantedMode.store(mode); }
   DisplayMode mode() const { return wantedMode.load(); }
 
@@ -71,6 +76,7 @@ class WindowLink {
   std::atomic<bool> wakePending{false};
   std::atomic<bool> close{false};
   std::atomic<bool> ended{false};
+  std::atomic<int> progress{-1};
 
   KeyByteQueue keyBytes;
   std::atomic<std::uint64_t> keySerial{0};

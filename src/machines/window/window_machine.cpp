@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -29,9 +30,35 @@ bool WindowMachine::prepare(const WindowSession& session, int& status) {
   if (!openSessionFiles(session, script, recorder, status)) return false;
   if (!session.resume) return true;
   replaying = true;
+  // What changed since the recording was made is said before anything replays.
+  const std::string changes = changesSinceRecording(script, session.version.c_str());
+  for (std::size_t at = 0; at < changes.size();) {
+    const std::size_t end = changes.find('\n', at);
+    std::fprintf(stderr, "velmora: %s\n", changes.substr(at, end - at).c_str());
+    at = end + 1;
+  }
   resumeEndUs = script.endUs >= 0 ? script.endUs : std::max<std::int64_t>(script.lastUs, 0);
+  if (script.endingUs >= 0) {
+    // The game's own end is not replayed: the player is back on the map as
+    // it stood just before the key that began the goodbye.
+    const std::int64_t endingUs = script.endingUs;
+    std::erase_if(script.events, [endingUs](const KeyEvent& event) { return event.timeUs >= endingUs; });
+    std::erase_if(script.checks, [endingUs](const DisplayCheck& check) {
+      return refreshStartUs(check.refresh) >= endingUs;
+    });
+    resumeEndUs = endingUs;
+    std::fprintf(stderr,
+                 "velmora: that session ended with the game's goodbye; it resumes just before the key that "
+                 "began it\n");
+  }
   resumed = ReplayCursor(std::move(script));
   return true;
+}
+
+void WindowMachine::start(Clock::time_point clockStart) {
+  this->clockStart = clockStart;
+  // A replay over by then never shows its progress.
+  nextProgress = clockStart + std::chrono::milliseconds(300);
 }
 
 void WindowMachine::finish() {
@@ -165,6 +192,7 @@ void WindowMachine::beginRefresh(std::int64_t refresh) {
     recorder.check(refresh, virtualMode == DisplayMode::mode13h, sums.video(), sums.dac());
   // A resumed recording that no longer matches what this build plays is not
   // played on into nonsense.
+  if (replaying && refresh % 16 == 0) showReplayProgress();
   if (!replaying || !resumed.diverges(refresh, virtualMode == DisplayMode::mode13h, sums)) return;
   std::fprintf(stderr, "velmora: the resumed session diverged at %s\n", resumed.divergence());
   endProcess(divergedStatus);
@@ -172,6 +200,11 @@ void WindowMachine::beginRefresh(std::int64_t refresh) {
 
 void WindowMachine::deliverBytes(const std::uint8_t* bytes, int count) {
   recorder.bytes(virtualClock.nowUs(), bytes, count);
+  for (int i = 0; i < count; ++i)
+    if (bytes[i] < 0x80) {
+      lastMakeUs = virtualClock.nowUs();
+      break;
+    }
   // Before the game's handler is installed the bytes go to the system's one.
   if (!keyboardInstalled()) return;
   for (int i = 0; i < count; ++i) keyboardInterrupt(bytes[i]);
@@ -196,7 +229,48 @@ void WindowMachine::handOver() {
   refreshCount = virtualClock.refresh();
   pollsWithoutWait = 0;
   polledKeySerial = link.keysArrived();
+  link.showProgress(-1);
   publishFrame();
+}
+
+// The game's frame as the replay reached it, with a bar along its foot drawn
+// in the palette's lightest and darkest colours, a few times a second.
+void WindowMachine::showReplayProgress() {
+  const Clock::time_point now = Clock::now();
+  if (now < nextProgress) return;
+  nextProgress = now + std::chrono::milliseconds(40);
+  if (virtualMode == DisplayMode::mode13h)
+    std::memcpy(progressFrame, videoMemory, screenBytes);
+  else
+    std::memset(progressFrame, 0, screenBytes);
+  int light = 0, dark = 0, lightest = -1, darkest = 4 * 64;
+  for (int entry = 0; entry < 256; ++entry) {
+    const int sum = dacEntries[3 * entry] + dacEntries[3 * entry + 1] + dacEntries[3 * entry + 2];
+    if (sum > lightest) lightest = sum, light = entry;
+    if (sum < darkest) darkest = sum, dark = entry;
+  }
+  const std::int64_t reached = std::min(virtualClock.nowUs(), resumeEndUs);
+  const int percent = resumeEndUs > 0 ? static_cast<int>(reached * 100 / resumeEndUs) : 100;
+  constexpr int left = 60, width = 200, top = 186, height = 8;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) {
+      const bool border = y == top || y == top + height - 1 || x == left || x == left + width - 1;
+      const bool done = (x - left) * 100 < percent * width;
+      progressFrame[y * screenWidth + x] = static_cast<std::uint8_t>(border || done ? light : dark);
+    }
+  link.publish(progressFrame, dacEntries);
+  link.showProgress(percent);
+}
+
+void WindowMachine::dataFileOpening(const char* name, const char* path) {
+  if (!recorder.isOpen() || !notedData.first(name)) return;
+  DataDigest digest;
+  if (digestFile(path, digest)) recorder.data(name, digest.size, digest.crc);
+}
+
+// A replay never gets here: it hands over before the key that led here.
+void WindowMachine::endingBegins() {
+  if (!replaying && lastMakeUs >= 0) recorder.ending(lastMakeUs);
 }
 
 std::int64_t WindowMachine::calendarSeconds() {

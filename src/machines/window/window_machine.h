@@ -21,7 +21,9 @@
 
 #include "machines/window/key_queue.h"
 #include "machines/window/window_link.h"
+#include "platform/frame_buffers.h"
 #include "platform/machine.h"
+#include "sessions/recorded_data.h"
 #include "sessions/replay_cursor.h"
 #include "sessions/session_recorder.h"
 #include "sessions/virtual_clock.h"
@@ -39,7 +41,7 @@ class WindowMachine final : public Machine {
   // opens the one written; false with the exit status.
   bool prepare(const WindowSession& session, int& status);
   // Main thread, before the game starts: the real clock's refresh 0.
-  void start(Clock::time_point clockStart) { this->clockStart = clockStart; }
+  void start(Clock::time_point clockStart);
   // Game thread, after the program returned: the recording ends, whole.
   void finish();
   // After the game thread ended: its last console text did not end the line.
@@ -58,6 +60,8 @@ class WindowMachine final : public Machine {
   void* allocate(std::size_t bytes) override;
   void release(void* block) override;
   void consoleWrite(const char* text, std::size_t length) override;
+  void dataFileOpening(const char* name, const char* path) override;
+  void endingBegins() override;
 
  private:
   friend class VirtualClock;
@@ -71,6 +75,7 @@ class WindowMachine final : public Machine {
   void deliverQueuedKeys();
   void deliverBytes(const std::uint8_t* bytes, int count);
   void handOver();
+  void showReplayProgress();
 
   void publishFrame();
   void answerClose();
@@ -92,6 +97,14 @@ class WindowMachine final : public Machine {
   ReplayCursor resumed;  // while replaying: the recording resumed
   bool replaying = false;
   std::int64_t resumeEndUs = 0;
+  // A long replay is shown as it goes: the game's frame with a bar of how
+  // far it got, from a moment after the start.
+  Clock::time_point progressFrom, nextProgress;
+  std::uint8_t progressFrame[screenBytes] = {};
+  // The last delivery that pressed a key: where the game's ending began,
+  // when the game ends by the player's choice.
+  std::int64_t lastMakeUs = -1;
+  NotedDataFiles notedData;
   std::uint8_t takenBytes[KeyByteQueue::capacity] = {};
   bool lineOpen = false;  // the last console text ended mid-line
 };

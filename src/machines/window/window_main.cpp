@@ -65,5 +65,6 @@ int main(int argc, char** argv) {
     session.headerLines += velmora::startLine(startAt.map, startAt.column, startAt.row);
   }
   session.recordingTitle = std::string("Velmora ") + velmora::versionString + " session";
+  session.version = velmora::versionString;
   return velmora::runInWindow(velmora::runProgram, session);
 }
