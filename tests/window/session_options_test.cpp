@@ -2,7 +2,7 @@
 // recording that cannot be resumed or written is refused before the game
 // starts, a state folder that cannot be written costs only the recording, and
 // a resumed session that no longer plays as recorded stops at the refresh
-// where it diverged, its new recording finished.
+// where it diverged and records nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -74,18 +75,19 @@ TEST(WindowSessions, RefusesWhatCannotBeResumedOrWrittenBeforeTheGameStarts) {
   EXPECT_EQ(unrecorded.err, "velmora: " + path + "/a-file: not a folder; this session is not recorded\n");
 }
 
-TEST(WindowSessions, AResumedSessionThatDivergesStopsThereAndFinishesItsRecording) {
-  TemporaryFolder folder;
-  // A recording of the walk as the window writes one, from the runner's trace.
+// A recording of the walk as the window writes one, from the runner's trace,
+// whose check at 140 says what another build would have shown. Its video sum
+// at 140 as this build shows it goes into video140.
+std::string walkThatDiverges(const TemporaryFolder& folder, std::string& video140) {
   const auto traced =
       runHeadless(folder.path(), {"--data", VELMORA_DATA_DIR, "--keys",
                                   VELMORA_TEST_SCRIPTS "/village_walk.keys", "--seed", "7", "--no-key-repeat",
                                   "--max-refreshes", "300", "--trace", (folder / "walk.csv").string()});
-  ASSERT_EQ(traced.status, 124) << traced.err;
+  EXPECT_EQ(traced.status, 124) << traced.err;
   std::string recording = "# Velmora test session\nrepeat off\n0us calendar 7\n500000us calendar 7\n" +
                           readWholeFile(VELMORA_TEST_SCRIPTS "/village_walk.keys");
   std::istringstream rows(readWholeFile(folder / "walk.csv"));
-  std::string row, video140;
+  std::string row;
   std::getline(rows, row);
   while (std::getline(rows, row)) {
     std::istringstream fields(row);
@@ -94,30 +96,59 @@ TEST(WindowSessions, AResumedSessionThatDivergesStopsThereAndFinishesItsRecordin
     const int refresh = std::stoi(f[0]);
     if (refresh == 0 || refresh % 70 != 0) continue;
     if (refresh == 140) video140 = f[4];
-    // The check at 140 says what another build would have shown.
     recording += f[0] + " check " + f[3] + " " + (refresh == 140 ? "0badf00d" : f[4]) + " " + f[5] + "\n";
   }
-  ASSERT_FALSE(video140.empty());
-  folder.write("walk.keys", recording);
+  std::filesystem::remove(folder / "walk.csv");
+  return recording;
+}
 
-  const GameRun run = runWindowGame(
-      folder, "HOME=" + folder.path().string(),
-      "--resume " + (folder / "walk.keys").string() + " --record " + (folder / "resumed.keys").string(),
-      VELMORA_DATA_DIR);
-  EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.err, "velmora: resuming " + (folder / "walk.keys").string() +
-                         "\nvelmora: the resumed session diverged at refresh 140 (video " + video140 +
-                         ", recorded 0badf00d)\n");
-  KeyScript resumed;
-  std::string error;
-  ASSERT_TRUE(parseKeyScript(readWholeFile(folder / "resumed.keys"), resumed, error)) << error;
-  ASSERT_EQ(resumed.checks.size(), 2u);  // 70, and 140 as this build showed it
-  EXPECT_EQ(resumed.checks[1].refresh, 140);
-  char shown[9];
-  std::snprintf(shown, sizeof shown, "%08x", resumed.checks[1].videoCrc);
-  EXPECT_EQ(shown, video140);
-  EXPECT_EQ(resumed.calendar, (std::vector<std::int64_t>{7, 7}));
-  EXPECT_EQ(resumed.endUs, refreshStartUs(140));
+// Every name in a folder and what it holds, folders marked.
+std::map<std::string, std::string> contentsOf(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    found[entry.path().filename().string()] =
+        entry.is_regular_file() ? readWholeFile(entry.path()) : std::string("(not a file)");
+  return found;
+}
+
+// A resumed session that no longer plays as recorded stops where it diverged
+// and records nothing: not into --record's file (whose old contents stay),
+// and not into the state folder, however often it is tried; the sessions
+// kept there stay, the one resumed among them.
+TEST(WindowSessions, AResumedSessionThatDivergesStopsThereAndRecordsNothing) {
+  TemporaryFolder folder;
+  std::string video140;
+  const std::string recording = walkThatDiverges(folder, video140);
+  ASSERT_FALSE(video140.empty());
+  const std::filesystem::path sessions = folder / "state" / "velmora" / "sessions";
+  std::filesystem::create_directories(sessions);
+  for (int i = 1; i <= 4; ++i)
+    folder.write("state/velmora/sessions/session-2026010" + std::to_string(i) + "-000000.keys",
+                 "0us calendar 1\n" + std::to_string(i) + "us end\n");
+  // The newest, resumed by --resume alone.
+  folder.write("state/velmora/sessions/session-20260105-000000.keys", recording);
+  folder.write("resumed.keys", "the player's\n");
+  const std::string walk = (sessions / "session-20260105-000000.keys").string();
+  const std::string home = "HOME=/ XDG_STATE_HOME=" + (folder / "state").string();
+  const std::string diverged =
+      "\nvelmora: the resumed session diverged at refresh 140 (video " + video140 + ", recorded 0badf00d)\n";
+  const auto before = contentsOf(folder.path());
+  const auto sessionsBefore = contentsOf(sessions);
+
+  const GameRun named = runWindowGame(
+      folder, home, "--resume " + walk + " --record " + (folder / "resumed.keys").string(), VELMORA_DATA_DIR);
+  EXPECT_EQ(named.status, 4);
+  EXPECT_EQ(named.err, "velmora: resuming " + walk + diverged);
+  std::filesystem::remove(folder / "out");
+  std::filesystem::remove(folder / "err");
+  EXPECT_EQ(contentsOf(folder.path()), before);
+  // More tries than sessions are kept.
+  for (int attempt = 1; attempt <= 6; ++attempt) {
+    const GameRun run = runWindowGame(folder, home, "--resume", VELMORA_DATA_DIR);
+    EXPECT_EQ(run.status, 4) << "attempt " << attempt;
+    EXPECT_EQ(run.err, "velmora: resuming " + walk + diverged) << "attempt " << attempt;
+    EXPECT_EQ(contentsOf(sessions), sessionsBefore) << "attempt " << attempt;
+  }
 }
 
 // Sessions recorded by default: the last five kept, the newest resumed by

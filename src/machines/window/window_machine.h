@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "machines/window/key_queue.h"
+#include "machines/window/session_files.h"
 #include "machines/window/window_link.h"
 #include "platform/machine.h"
 #include "sessions/replay_cursor.h"
@@ -40,8 +41,9 @@ class WindowMachine final : public Machine {
   bool prepare(const WindowSession& session, int& status);
   // Main thread, before the game starts: the real clock's refresh 0.
   void start(Clock::time_point clockStart) { this->clockStart = clockStart; }
-  // Game thread, after the program returned: the recording ends, whole.
-  void finish();
+  // Game thread, after the program returned with status: the recording ends,
+  // whole, and the sessions kept are chosen. The status to exit with.
+  int finish(int status);
   // After the game thread ended: its last console text did not end the line.
   bool consoleLineOpen() const { return lineOpen; }
 
@@ -89,6 +91,7 @@ class WindowMachine final : public Machine {
   bool advanced = false;  // the last machine call moved the virtual clock
   bool closeAnswered = false;
   SessionRecorder recorder;
+  SessionFiles sessionFiles;
   ReplayCursor resumed;  // while replaying: the recording resumed
   bool replaying = false;
   std::int64_t resumeEndUs = 0;
