@@ -8,9 +8,11 @@
 // It is still placed as the runner's outputs are: made under a temporary name
 // beside its destination, its first lines written, then renamed into place,
 // so a destination that is a link is replaced, not followed, and nothing is
-// left where the recording could not be started. A resumed session's stays
-// under its temporary name until the hand-over (publish), so a replay that
-// diverges removes it (discard) and leaves the old file of that name alone.
+// left where the recording could not be started. A resumed session's
+// recording into a file of the player's stays under its temporary name until
+// the hand-over (publish), so a replay that diverges removes it (discard) and
+// leaves the old file of that name alone; a new name is claimed at once, and
+// discard removes it as well.
 // A line that cannot be written whole is cut off again and ends the
 // recording: the file never ends mid-line.
 #pragma once
