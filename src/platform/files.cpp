@@ -63,6 +63,8 @@ int createTemporary(const std::string& path, std::string& temporary) {
 
 }  // namespace
 
+int createBeside(const std::string& path, std::string& temporary) { return createTemporary(path, temporary); }
+
 std::FILE* openForReading(const char* path, std::string& fault) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);

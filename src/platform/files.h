@@ -48,6 +48,11 @@ class OutputFile {
   int writeError_ = 0;  // the first failed write's errno
 };
 
+// Creates an empty file beside path under a hidden temporary name, with the
+// mode any new file gets; its descriptor, or -1 with errno. For an output that
+// is renamed into place before it is whole (a recording written as it plays).
+int createBeside(const std::string& path, std::string& temporary);
+
 // One call for a whole output.
 bool writeFile(const std::string& path, const void* bytes, std::size_t length, std::string& error);
 inline bool writeFile(const std::string& path, std::string_view bytes, std::string& error) {

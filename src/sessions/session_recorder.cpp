@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,66 +13,166 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/files.h"
+#include "platform/refresh_clock.h"
+#include "sessions/key_script.h"
+
 namespace velmora {
 
-SessionRecorder::~SessionRecorder() {
-  if (stream != nullptr) std::fclose(stream);
+namespace {
+const char* kindOf(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return "is a directory";
+  if (S_ISFIFO(status.st_mode)) return "is a FIFO, not a regular file";
+  return "is not a regular file";
 }
 
-bool SessionRecorder::open(const std::string& path, bool exclusive, const std::string& firstLines,
+// Renames without replacing: EEXIST when the name is taken, even by a
+// dangling link. A file system without RENAME_NOREPLACE gets a hard link.
+int renameNoReplace(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from, to) != 0) return -1;
+  ::unlink(from);
+  return 0;
+}
+}  // namespace
+
+// A recording never put in place goes with the recorder.
+SessionRecorder::~SessionRecorder() {
+  if (!temporary.empty()) discard();
+  closeFile();
+}
+
+bool SessionRecorder::open(const std::string& path, Placing placing, const std::string& firstLines,
                            std::string& error) {
-  // Opened without truncating and without blocking, so a FIFO or a device is
-  // found out before anything is written to it.
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (exclusive ? O_EXCL : 0), 0666);
-  if (fd < 0) {
-    // A FIFO without a reader refuses a non-blocking writer with ENXIO.
-    const char* fault = errno == ENXIO    ? "is a FIFO, not a regular file"
-                        : errno == EISDIR ? "is a directory"
-                                          : std::strerror(errno);
-    error = path + ": " + fault;
+  discard();
+  taken = false;
+  said = false;
+  writeError = 0;
+  length = 0;
+  latestUs = -1;
+  if (path.empty()) {
+    error = "(empty path): not a file name";
     return false;
   }
   struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    error = path + ": " + (S_ISDIR(status.st_mode) ? "is a directory" : "is not a regular file");
-    ::close(fd);
+  if (placing == Placing::newName && ::lstat(path.c_str(), &status) == 0) {
+    taken = true;
+    error = path + ": " + std::strerror(EEXIST);
     return false;
   }
-  if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, O_WRONLY) != 0) {
-    error = path + ": " + std::strerror(errno);
-    ::close(fd);
+  // Followed as the runner follows an output's link: a link to a folder or a
+  // FIFO is refused, a link to a file is replaced.
+  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    error = path + ": " + kindOf(status);
     return false;
   }
-  stream = ::fdopen(fd, "w");
-  if (stream == nullptr) {
+  std::string created;
+  fd = files::createBeside(path, created);
+  if (fd < 0) {
     error = path + ": " + std::strerror(errno);
-    ::close(fd);
     return false;
   }
   filePath = path;
-  writeError = 0;
-  line("%s", firstLines.c_str());
-  line("repeat off\n");
-  std::fflush(stream);
+  temporary = created;
+  const std::string header = firstLines + "repeat off\n";
+  int fault = writeWhole(header.data(), header.size()) ? 0 : writeError;
+  if (fault == 0 && placing != Placing::replaceLater) {
+    const int placed = placing == Placing::newName ? renameNoReplace(created.c_str(), path.c_str())
+                                                   : ::rename(created.c_str(), path.c_str());
+    if (placed == 0) {
+      temporary.clear();
+    } else {
+      fault = errno;
+      taken = fault == EEXIST;
+    }
+  }
+  if (fault != 0) {
+    discard();
+    error = path + ": " + std::strerror(fault);
+    return false;
+  }
   return true;
 }
 
+bool SessionRecorder::publish() {
+  if (fd < 0 || temporary.empty()) return writeError == 0;
+  if (::rename(temporary.c_str(), filePath.c_str()) == 0) {
+    temporary.clear();
+    return true;
+  }
+  const int error = errno;
+  discard();
+  fail(error);
+  sayFault();
+  return false;
+}
+
+void SessionRecorder::closeFile() {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+void SessionRecorder::discard() {
+  if (fd >= 0 && temporary.empty()) {
+    // Only the file this recorder made: someone may have put another there.
+    struct stat ours, there;
+    if (::fstat(fd, &ours) == 0 && ::lstat(filePath.c_str(), &there) == 0 && ours.st_dev == there.st_dev &&
+        ours.st_ino == there.st_ino)
+      ::unlink(filePath.c_str());
+  }
+  closeFile();
+  if (!temporary.empty()) ::unlink(temporary.c_str());
+  temporary.clear();
+  writeError = 0;  // nothing is left to be whole
+}
+
 void SessionRecorder::fail(int error) {
-  if (writeError != 0) return;
-  writeError = error != 0 ? error : EIO;
+  if (writeError == 0) writeError = error != 0 ? error : EIO;
+}
+
+void SessionRecorder::sayFault() {
+  if (said) return;
+  said = true;
   std::fprintf(stderr, "velmora: %s: %s; the rest of this session is not recorded\n", filePath.c_str(),
                std::strerror(writeError));
 }
 
-void SessionRecorder::line(const char* format, ...) {
-  if (stream == nullptr || writeError != 0) return;
+// A line goes out whole or not at all: what a short write left of it is cut
+// off again, so a replay never meets half a line.
+bool SessionRecorder::writeWhole(const char* text, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t wrote = ::write(fd, text + done, size - done);
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+      continue;
+    }
+    if (wrote < 0 && errno == EINTR) continue;
+    fail(wrote < 0 ? errno : ENOSPC);
+    if (done > 0) {
+      [[maybe_unused]] const int cut = ::ftruncate(fd, length);
+    }
+    return false;
+  }
+  length += static_cast<off_t>(size);
+  return true;
+}
+
+void SessionRecorder::line(std::int64_t timeUs, const char* format, ...) {
+  if (fd < 0 || writeError != 0) return;
+  // The longest line, 64 bytes, is 200 characters and its time.
+  char text[256];
   va_list arguments;
   va_start(arguments, format);
-  errno = 0;
-  const int written = std::vfprintf(stream, format, arguments);
+  const int size = std::vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
-  if (written < 0) fail(errno);
+  if (size < 0 || static_cast<std::size_t>(size) >= sizeof text) {
+    fail(EOVERFLOW);
+  } else if (writeWhole(text, static_cast<std::size_t>(size))) {
+    latestUs = std::max(latestUs, timeUs);
+    return;
+  }
+  sayFault();
 }
 
 void SessionRecorder::bytes(std::int64_t timeUs, const std::uint8_t* bytes, int count) {
@@ -82,44 +183,46 @@ void SessionRecorder::bytes(std::int64_t timeUs, const std::uint8_t* bytes, int 
     int length = 0;
     for (int i = at; i < count && i < at + 64; ++i)
       length += std::snprintf(text + length, sizeof text - length, " %02x", bytes[i]);
-    line("%" PRId64 "us bytes%s\n", timeUs, text);
+    line(timeUs, "%" PRId64 "us bytes%s\n", timeUs, text);
   }
-  flush();
 }
 
 void SessionRecorder::calendar(std::int64_t timeUs, std::int64_t seconds) {
-  line("%" PRId64 "us calendar %" PRId64 "\n", timeUs, seconds);
-  flush();
+  line(timeUs, "%" PRId64 "us calendar %" PRId64 "\n", timeUs, seconds);
 }
 
-void SessionRecorder::close(std::int64_t timeUs) { line("%" PRId64 "us close\n", timeUs); }
+void SessionRecorder::close(std::int64_t timeUs) { line(timeUs, "%" PRId64 "us close\n", timeUs); }
 
 void SessionRecorder::data(const char* name, std::uint64_t size, std::uint32_t crc) {
-  line("data %s %" PRIu64 " %08x\n", name, size, crc);
-  flush();
+  line(0, "data %s %" PRIu64 " %08x\n", name, size, crc);
 }
 
-void SessionRecorder::ending(std::int64_t timeUs) {
-  line("%" PRId64 "us ending\n", timeUs);
-  flush();
-}
+void SessionRecorder::ending(std::int64_t timeUs) { line(timeUs, "%" PRId64 "us ending\n", timeUs); }
 
 void SessionRecorder::check(std::int64_t refresh, bool mode13h, std::uint32_t videoCrc,
                             std::uint32_t dacCrc) {
-  line("%" PRId64 " check %s %08x %08x\n", refresh, mode13h ? "13h" : "text", videoCrc, dacCrc);
-  flush();
-}
-
-void SessionRecorder::flush() {
-  if (stream != nullptr && writeError == 0 && std::fflush(stream) != 0) fail(errno);
+  line(refreshStartUs(refresh), "%" PRId64 " check %s %08x %08x\n", refresh, mode13h ? "13h" : "text",
+       videoCrc, dacCrc);
 }
 
 bool SessionRecorder::finish(std::int64_t timeUs, std::string& error) {
-  if (stream == nullptr) return true;
-  line("%" PRId64 "us end\n", timeUs);
-  flush();
-  if (std::fclose(stream) != 0) fail(errno);
-  stream = nullptr;
+  if (fd < 0) {
+    if (writeError == 0) return true;
+    error = filePath + ": " + std::strerror(writeError);
+    return false;
+  }
+  char text[64];
+  const int size = std::snprintf(text, sizeof text, "%" PRId64 "us end\n", timeUs);
+  if (writeError == 0 && writeWhole(text, static_cast<std::size_t>(size)))
+    latestUs = std::max(latestUs, timeUs);
+  if (::close(fd) != 0) fail(errno);
+  fd = -1;
+  // A resumed session that ended before its hand-over is placed now.
+  if (!temporary.empty() && ::rename(temporary.c_str(), filePath.c_str()) != 0) {
+    fail(errno);
+    ::unlink(temporary.c_str());
+  }
+  temporary.clear();
   if (writeError == 0) return true;
   error = filePath + ": " + std::strerror(writeError);
   return false;
@@ -171,26 +274,64 @@ bool parseFileName(const std::string& name, std::string& orderKey) {
 }
 
 std::vector<std::string> list(const std::string& folder) {
-  std::vector<std::pair<std::string, std::string>> found;
+  struct Found {
+    std::int64_t writtenNs;
+    std::string key, path;
+    bool operator<(const Found& other) const {
+      return writtenNs != other.writtenNs ? writtenNs < other.writtenNs : key < other.key;
+    }
+  };
+  std::vector<Found> found;
   if (DIR* directory = ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(directory)) {
       std::string key;
       if (!parseFileName(entry->d_name, key)) continue;
       const std::string path = folder + "/" + entry->d_name;
       struct stat status;
-      if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) found.emplace_back(key, path);
+      if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+      const std::int64_t writtenNs =
+          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+      found.push_back({writtenNs, key, path});
     }
     ::closedir(directory);
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> paths;
-  for (auto& [key, path] : found) paths.push_back(std::move(path));
+  for (Found& session : found) paths.push_back(std::move(session.path));
   return paths;
 }
 
-void prune(const std::string& folder, int keep) {
+bool playTimeUs(const std::string& path, std::int64_t& timeUs) {
+  std::string text, error;
+  if (!files::readFile(path, text, error)) return false;
+  // A line cut off by a crash or a full disk is no part of the recording.
+  text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  KeyScript script;
+  if (!parseKeyScript(text, script, error)) return false;
+  timeUs = script.lastUs;
+  return true;
+}
+
+void prune(const std::string& folder, int keep, std::int64_t newTimeUs,
+           const std::vector<std::string>& spared) {
+  std::vector<std::pair<dev_t, ino_t>> sparedFiles;
+  for (const std::string& path : spared) {
+    struct stat status;
+    if (!path.empty() && ::stat(path.c_str(), &status) == 0)
+      sparedFiles.emplace_back(status.st_dev, status.st_ino);
+  }
   const std::vector<std::string> paths = list(folder);
-  for (std::size_t i = 0; i + keep < paths.size(); ++i) ::unlink(paths[i].c_str());
+  for (std::size_t i = 0; i + keep < paths.size(); ++i) {
+    struct stat status;
+    if (::lstat(paths[i].c_str(), &status) != 0) continue;
+    if (std::find(sparedFiles.begin(), sparedFiles.end(), std::make_pair(status.st_dev, status.st_ino)) !=
+        sparedFiles.end())
+      continue;
+    // A long session outweighs any number of short ones after it.
+    std::int64_t playedUs = 0;
+    if (!playTimeUs(paths[i], playedUs) || playedUs > newTimeUs) continue;
+    ::unlink(paths[i].c_str());
+  }
 }
 
 }  // namespace sessions

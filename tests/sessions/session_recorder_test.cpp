@@ -1,11 +1,19 @@
 // The window's session recordings: what the recorder writes reads back as the
-// same session, it writes only where a file belongs, and the state folder
-// keeps the newest sessions and nothing of anyone else's.
+// same session, it writes only where a file belongs and only whole lines, and
+// the state folder keeps the newest sessions, the long ones, and nothing of
+// anyone else's.
 #include "sessions/session_recorder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "sessions/key_script.h"
@@ -25,7 +33,9 @@ TEST(SessionRecorder, WritesASessionThatReadsBackTheSame) {
   folder.write("s.keys", "an older session, longer than the new one\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
   SessionRecorder recorder;
   std::string error;
-  ASSERT_TRUE(recorder.open(path, false, "# Velmora test session\nstart village 3,4\n", error)) << error;
+  ASSERT_TRUE(recorder.open(path, SessionRecorder::Placing::replace,
+                            "# Velmora test session\nstart village 3,4\n", error))
+      << error;
   recorder.calendar(0, 1798124799);
   std::uint8_t many[100];
   for (int i = 0; i < 100; ++i) many[i] = static_cast<std::uint8_t>(i * 3);
@@ -83,7 +93,10 @@ TEST(SessionRecorder, RefusesWhatIsNoRegularFileAndAnExistingOneWhenExclusive) {
   for (const Case& c : cases) {
     SessionRecorder recorder;
     std::string error;
-    EXPECT_FALSE(recorder.open(c.path, c.exclusive, "# x\n", error)) << c.path;
+    EXPECT_FALSE(recorder.open(
+        c.path, c.exclusive ? SessionRecorder::Placing::newName : SessionRecorder::Placing::replace, "# x\n",
+        error))
+        << c.path;
     EXPECT_EQ(error, c.path + ": " + c.fault);
     EXPECT_FALSE(recorder.isOpen());
   }
@@ -103,13 +116,188 @@ TEST(SessionRecorder, ARecordingHasTheModeTheUmaskGives) {
     const mode_t before = ::umask(c.umask);
     std::string error;
     SessionRecorder recorder;
-    const bool opened = recorder.open(path, true, "# x\n", error);
+    const bool opened = recorder.open(path, SessionRecorder::Placing::newName, "# x\n", error);
     ::umask(before);
     ASSERT_TRUE(opened) << error;
     struct stat status;
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, c.mode) << "under umask 0" << std::oct << c.umask;
   }
+}
+
+// Everything in the folder: a recording that was refused, discarded or not
+// yet in place leaves no name but its temporary one.
+std::vector<std::string> folderNames(const TemporaryFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Placed as the runner's outputs are: a link at the destination is replaced,
+// never its target; a resumed session's recording is in place only once
+// published, and a discarded one leaves the old file of its name as it was.
+TEST(SessionRecorder, IsPlacedBesideItsDestinationAndRemovedWhenDiscarded) {
+  using Placing = SessionRecorder::Placing;
+  struct Case {
+    const char* name;
+    Placing placing;
+    bool publish, discard;
+    bool oldFileStays;  // the file at the destination before
+  };
+  const Case cases[] = {
+      {"replace", Placing::replace, false, false, false},
+      {"replace, then discarded", Placing::replace, false, true, false},
+      {"later, published", Placing::replaceLater, true, false, false},
+      {"later, discarded unpublished", Placing::replaceLater, false, true, true},
+      {"later, finished unpublished", Placing::replaceLater, false, false, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool throughLink : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (throughLink ? ", through a link" : ""));
+      TemporaryFolder folder;
+      folder.write("old.keys", "the player's\n");
+      if (throughLink)
+        std::filesystem::create_symlink(folder / "old.keys", folder / "s.keys");
+      else
+        std::filesystem::copy_file(folder / "old.keys", folder / "s.keys");
+      const std::string path = (folder / "s.keys").string();
+      SessionRecorder recorder;
+      std::string error;
+      ASSERT_TRUE(recorder.open(path, c.placing, "# x\n", error)) << error;
+      const bool placedAtOnce = c.placing != Placing::replaceLater;
+      EXPECT_EQ(readWholeFile(path), placedAtOnce ? "# x\nrepeat off\n" : "the player's\n");
+      EXPECT_EQ(folderNames(folder).size(), placedAtOnce ? 2u : 3u);  // old.keys, s.keys, the temporary one
+      recorder.calendar(5, 77);
+      if (c.publish) {
+        EXPECT_TRUE(recorder.publish());
+      }
+      if (c.discard) {
+        recorder.discard();
+        EXPECT_FALSE(recorder.isOpen());
+      } else {
+        ASSERT_TRUE(recorder.finish(9, error)) << error;
+        EXPECT_EQ(readWholeFile(path), "# x\nrepeat off\n5us calendar 77\n9us end\n");
+        EXPECT_FALSE(std::filesystem::is_symlink(folder / "s.keys"));
+      }
+      // The link's target, or the old file itself, is never written through.
+      EXPECT_EQ(readWholeFile(folder / "old.keys"), "the player's\n");
+      const bool destinationStays = c.oldFileStays || !c.discard;
+      EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(folder / "s.keys")),
+                destinationStays);
+      if (c.oldFileStays) {
+        EXPECT_EQ(readWholeFile(path), "the player's\n");
+      }
+      EXPECT_EQ(folderNames(folder).size(), destinationStays ? 2u : 1u);
+    }
+  }
+}
+
+// A session's name is claimed only where nothing has it: a dangling link
+// there counts, and is left as it was.
+TEST(SessionRecorder, ANewNameIsTakenByAnythingThere) {
+  TemporaryFolder folder;
+  std::filesystem::create_symlink(folder / "nowhere", folder / "s.keys");
+  SessionRecorder recorder;
+  std::string error;
+  EXPECT_FALSE(
+      recorder.open((folder / "s.keys").string(), SessionRecorder::Placing::newName, "# x\n", error));
+  EXPECT_TRUE(recorder.nameTaken());
+  EXPECT_EQ(error, (folder / "s.keys").string() + ": File exists");
+  EXPECT_EQ(folderNames(folder), std::vector<std::string>{"s.keys"});
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "s.keys"));
+  ASSERT_TRUE(recorder.open((folder / "t.keys").string(), SessionRecorder::Placing::newName, "# x\n", error));
+  EXPECT_FALSE(recorder.nameTaken());
+}
+
+// What a recorder said (standard error, then "finish: FAULT") in a child whose
+// files may not grow past a limit, as on a full disk, and how it ended: 0
+// finished whole, 1 refused, 2 finished not whole.
+struct LimitedRun {
+  int exitCode;
+  std::string said;
+};
+
+constexpr int linesRecorded = 40;
+
+// One session's lines, the same with a limit or without one.
+LimitedRun recordUnder(const TemporaryFolder& folder, const std::string& name, rlim_t limit) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {-1, "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // A pipe, as no file may grow here.
+    ::dup2(pipeEnds[1], 2);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{limit, limit};
+    if (limit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(99);
+    SessionRecorder recorder;
+    std::string error;
+    if (!recorder.open((folder / name).string(), SessionRecorder::Placing::replace,
+                       "# Velmora test session\n", error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      ::_exit(1);
+    }
+    for (int i = 1; i <= linesRecorded; ++i) {
+      const std::uint8_t key[] = {static_cast<std::uint8_t>(i)};
+      recorder.bytes(i * 1000, key, 1);
+      recorder.check(i * 70, true, 0x12345678u * i, 0x9abcdef0u);
+    }
+    const bool whole = recorder.finish(linesRecorded * 1000 + 1, error);
+    if (!whole) std::fprintf(stderr, "finish: %s\n", error.c_str());
+    ::_exit(whole ? 0 : 2);
+  }
+  ::close(pipeEnds[1]);
+  LimitedRun run{-1, ""};
+  char block[4096];
+  ssize_t got;
+  while ((got = ::read(pipeEnds[0], block, sizeof block)) > 0)
+    run.said.append(block, static_cast<std::size_t>(got));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+// A full disk costs the rest of the recording, never a line of what came
+// before, and never half a line: the file is what the same session without a
+// limit wrote, up to a line's end. It is said once, as it happens.
+TEST(SessionRecorder, AFullDiskEndsTheRecordingAtItsLastWholeLine) {
+  TemporaryFolder folder;
+  ASSERT_EQ(recordUnder(folder, "whole.keys", RLIM_INFINITY).exitCode, 0);
+  const std::string whole = readWholeFile(folder / "whole.keys");
+  const std::string path = (folder / "cut.keys").string();
+  const std::string said =
+      "velmora: " + path + ": File too large; the rest of this session is not recorded\n";
+  // Limits that fall inside a line, on a line's end, and inside the end line.
+  for (const rlim_t limit : {rlim_t{200}, rlim_t{whole.find('\n', 300) + 1}, rlim_t{whole.size() - 3}}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    const LimitedRun run = recordUnder(folder, "cut.keys", limit);
+    const std::string cut = readWholeFile(path);
+    ASSERT_FALSE(cut.empty());
+    EXPECT_LE(cut.size(), limit);
+    EXPECT_EQ(cut.back(), '\n');
+    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << cut;
+    EXPECT_EQ(run.exitCode, 2);
+    // Said once as it happened; the end line's own failure is the caller's
+    // to say.
+    EXPECT_EQ(run.said, (limit == whole.size() - 3 ? "" : said) + "finish: " + path + ": File too large\n");
+    KeyScript script;
+    std::string error;
+    EXPECT_TRUE(parseKeyScript(cut, script, error)) << error;
+  }
+  // A limit the first lines cannot fit in: no recording, and no file left.
+  const LimitedRun refused = recordUnder(folder, "none.keys", 10);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.said, (folder / "none.keys").string() + ": File too large\n");
+  std::vector<std::string> left;
+  for (const std::string& name : folderNames(folder))
+    if (name.find("none.keys") != std::string::npos) left.push_back(name);
+  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
 }
 
 TEST(Sessions, NamesSortInTimeAndOnlyOursAreTaken) {
@@ -140,31 +328,109 @@ TEST(Sessions, NamesSortInTimeAndOnlyOursAreTaken) {
   EXPECT_LT(second, later);
 }
 
-TEST(Sessions, PruningKeepsTheNewestAndLeavesOthersFiles) {
+// A session file written at a given second, whatever its name says.
+void writeSession(const TemporaryFolder& folder, const std::string& name, const std::string& text,
+                  std::time_t writtenAt) {
+  folder.write(name, text);
+  const timespec times[2] = {{writtenAt, 0}, {writtenAt, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0), 0) << name;
+}
+
+std::string playedFor(std::int64_t us) {
+  return "# Velmora test session\nrepeat off\n0us calendar 1\n70 check text 00000000 00000000\n" +
+         std::to_string(us) + "us end\n";
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const std::string& path : sessions::list(folder))
+    names.push_back(std::filesystem::path(path).filename().string());
+  return names;
+}
+
+TEST(Sessions, AreListedInTheOrderTheyWereWrittenThenByName) {
   TemporaryFolder folder;
-  const char* ours[] = {
-      "session-20261224-142639-2.keys", "session-20251224-000000.keys", "session-20261224-142639.keys",
-      "session-20261224-150000.keys",   "session-20261101-080000.keys", "session-20261224-142639-10.keys",
-      "session-20261224-142639-3.keys",
+  const std::time_t day = 1798124799;
+  // The names say one order, the writing another; one second written twice.
+  writeSession(folder, "session-20991231-235959.keys", "", day);
+  writeSession(folder, "session-20261224-142639-10.keys", "", day + 60);
+  writeSession(folder, "session-20261224-142639-3.keys", "", day + 60);
+  writeSession(folder, "session-20200101-000000.keys", "", day + 120);
+  folder.write("notes.txt", "mine\n");
+  std::filesystem::create_directory(folder / "session-20200101-000001.keys");  // not a file
+  EXPECT_EQ(namesIn(folder.path().string()),
+            (std::vector<std::string>{"session-20991231-235959.keys", "session-20261224-142639-3.keys",
+                                      "session-20261224-142639-10.keys", "session-20200101-000000.keys"}));
+}
+
+TEST(Sessions, PlayTimeIsTheLatestWholeLinesTime) {
+  TemporaryFolder folder;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool measured;
+    std::int64_t us;
   };
-  for (const char* name : ours) folder.write(name, "");
+  const Case cases[] = {
+      {"ended", playedFor(4000000), true, 4000000},
+      {"crashed after a check", "repeat off\n0us calendar 1\n140 check 13h 00000000 00000000\n", true,
+       refreshStartUs(140)},
+      {"cut mid-line", "repeat off\n0us calendar 1\n900000us bytes 1c\n9000000us by", true, 900000},
+      {"empty", "", true, -1},
+      {"not a recording", "this is not\na recording\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    folder.write("s.keys", c.text);
+    std::int64_t us = 0;
+    EXPECT_EQ(sessions::playTimeUs((folder / "s.keys").string(), us), c.measured) << c.name;
+    if (c.measured) {
+      EXPECT_EQ(us, c.us) << c.name;
+    }
+  }
+}
+
+// The keeping rule at a session's end: the newest five by their writing, and
+// nothing the player could miss: the session just recorded, the one it
+// resumed, any that played longer than it, any that cannot be measured.
+TEST(Sessions, PruningKeepsTheNewestWrittenAndSparesWhatThePlayerWouldMiss) {
+  TemporaryFolder folder;
+  const std::time_t day = 1798124799;
+  const std::int64_t newUs = 3000000;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::time_t writtenAt;
+    bool kept;
+  };
+  const Case cases[] = {
+      // Named in the future, written long ago, short: pushed out.
+      {"session-20991231-235959.keys", playedFor(1000000), day + 10, false},
+      {"session-20991231-235959-2.keys", playedFor(1000000), day + 11, false},
+      {"session-20200101-000000.keys", playedFor(3600000000), day + 5, true},  // longer
+      {"session-20210101-000000.keys", playedFor(2000000), day + 6, true},     // the one resumed
+      {"session-20220101-000000.keys", "not a recording\n", day + 7, true},
+      {"session-20230101-000000.keys", playedFor(newUs), day + 8, false},  // as long, no longer
+      // Long once, but only its cut last line said so.
+      {"session-20240101-000000.keys", playedFor(2000000) + "9000000us by", day + 9, false},
+      // Old names, written last: the newest five.
+      {"session-20000101-000001.keys", playedFor(1), day + 50, true},
+      {"session-20000101-000002.keys", playedFor(1), day + 51, true},
+      {"session-20000101-000003.keys", playedFor(1), day + 52, true},
+      {"session-20000101-000004.keys", playedFor(1), day + 53, true},
+      // The new session, its clock wrong: still its own.
+      {"session-20261224-150639.keys", playedFor(newUs), day, true},
+      {"session-20000101-000005.keys", playedFor(1), day + 54, true},
+  };
+  for (const Case& c : cases) writeSession(folder, c.name, c.text, c.writtenAt);
   folder.write("notes.txt", "mine\n");
   folder.write("session-old.keys", "mine\n");
-  std::filesystem::create_directory(folder / "session-20200101-000000.keys");  // not a file
-  sessions::prune(folder.path().string(), 5);
+  const std::string resumed = (folder / "session-20210101-000000.keys").string();
+  sessions::prune(folder.path().string(), 5, newUs,
+                  {(folder / "session-20261224-150639.keys").string(), resumed});
 
-  std::vector<std::string> kept;
-  for (const std::string& path : sessions::list(folder.path().string()))
-    kept.push_back(std::filesystem::path(path).filename().string());
-  // Oldest first; two in the same second come in the order they were made.
-  EXPECT_EQ(kept,
-            (std::vector<std::string>{"session-20261224-142639.keys", "session-20261224-142639-2.keys",
-                                      "session-20261224-142639-3.keys", "session-20261224-142639-10.keys",
-                                      "session-20261224-150000.keys"}));
-  EXPECT_FALSE(std::filesystem::exists(folder / "session-20251224-000000.keys"));
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(folder / c.name), c.kept) << c.name;
   EXPECT_EQ(readWholeFile(folder / "notes.txt"), "mine\n");
   EXPECT_EQ(readWholeFile(folder / "session-old.keys"), "mine\n");
-  EXPECT_TRUE(std::filesystem::is_directory(folder / "session-20200101-000000.keys"));
 }
 
 }  // namespace

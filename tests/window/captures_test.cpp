@@ -360,5 +360,36 @@ TEST_F(WindowCaptures, AFullDiskEndsTheGifWithALineOnStandardErrorAndTheGamePlay
   EXPECT_EQ(readWholeFile(scratch / "out").find("GIF saved"), std::string::npos);
 }
 
+// The game ignores SIGXFSZ itself (nothing here does it for it): a
+// screenshot past a file size limit is a failed write and its line, never a
+// killed game, and leaves no temporary file.
+TEST_F(WindowCaptures, AScreenshotPastAFileSizeLimitIsALineAndTheGamePlaysOn) {
+  const RgbImage box = copyrightBoxFrame();
+  // 1 KiB: the window's picture, 960 x 720 even when black, cannot fit (no
+  // deflate packs 2 MB into it).
+  rlimit unlimited{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  rlimit small = unlimited;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Clock::time_point shown = startGame();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  ASSERT_NE(window, 0u);
+
+  std::this_thread::sleep_until(shown + milliseconds(300));
+  press("F12");
+  const std::optional<std::string> failed = lineAfter("err", "velmora: could not save ");
+  ASSERT_TRUE(failed) << "no failure said on standard error: " << readWholeFile(scratch / "out");
+  EXPECT_NE(failed->find("File too large"), std::string::npos) << *failed;
+
+  EXPECT_TRUE(reachCopyrightBox(Clock::now(), box)) << "the game did not play on";
+  closeWindow();
+  // Whatever was saved is whole; nothing unfinished is left.
+  for (const std::string& name : picturesFiles()) {
+    ASSERT_NE(name.front(), '.') << name;
+    EXPECT_GT(readRgbPng(pictures / "Velmora" / name).width, 0) << name;
+  }
+}
+
 }  // namespace
 }  // namespace velmora::testing

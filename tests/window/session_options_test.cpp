@@ -2,14 +2,19 @@
 // recording that cannot be resumed or written is refused before the game
 // starts, a state folder that cannot be written costs only the recording, and
 // a resumed session that no longer plays as recorded stops at the refresh
-// where it diverged, its new recording finished.
+// where it diverged and records nothing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -29,15 +34,29 @@ struct GameRun {
   std::string err;
 };
 
-// velmora with only the given environment, in folder, for at most 20 s.
+// velmora with only the given environment, in folder, for at most 20 s. With
+// fileSizeLimit no file it writes may grow past that many bytes, as on a full
+// disk; its standard output and error then go through pipes, which the limit
+// does not reach. SIGXFSZ is left to the game.
 GameRun runWindowGame(const TemporaryFolder& folder, const std::string& environment,
-                      const std::string& arguments, const std::string& in) {
-  const std::string command = "cd '" + in + "' && timeout 20 env -i SDL_VIDEODRIVER=dummy " + environment +
-                              " '" + VELMORA_WINDOW_GAME + "' " + arguments + " >'" +
-                              (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
-  const int raw = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(raw));
-  return {WEXITSTATUS(raw), readWholeFile(folder / "err")};
+                      const std::string& arguments, const std::string& in, long fileSizeLimit = 0) {
+  const std::string out = (folder / "out").string(), err = (folder / "err").string();
+  const std::string game = "timeout 20 env -i SDL_VIDEODRIVER=dummy " + environment +
+                           (fileSizeLimit > 0 ? " prlimit --fsize=" + std::to_string(fileSizeLimit) : "") +
+                           " '" + VELMORA_WINDOW_GAME + "' " + arguments;
+  if (fileSizeLimit <= 0) {
+    const int raw = std::system(("cd '" + in + "' && " + game + " >'" + out + "' 2>'" + err + "'").c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    return {WEXITSTATUS(raw), readWholeFile(folder / "err")};
+  }
+  const std::string status = (folder / "status").string();
+  const int raw = std::system(("cd '" + in + "' && ( ( " + game + "; echo $? >'" + status + "' ) | cat >'" +
+                               out + "' ) 2>&1 | cat >'" + err + "'")
+                                  .c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  const int exitStatus = std::stoi("0" + readWholeFile(status));
+  std::filesystem::remove(status);
+  return {exitStatus, readWholeFile(folder / "err")};
 }
 
 TEST(WindowSessions, RefusesWhatCannotBeResumedOrWrittenBeforeTheGameStarts) {
@@ -74,18 +93,19 @@ TEST(WindowSessions, RefusesWhatCannotBeResumedOrWrittenBeforeTheGameStarts) {
   EXPECT_EQ(unrecorded.err, "velmora: " + path + "/a-file: not a folder; this session is not recorded\n");
 }
 
-TEST(WindowSessions, AResumedSessionThatDivergesStopsThereAndFinishesItsRecording) {
-  TemporaryFolder folder;
-  // A recording of the walk as the window writes one, from the runner's trace.
+// A recording of the walk as the window writes one, from the runner's trace,
+// whose check at 140 says what another build would have shown. Its video sum
+// at 140 as this build shows it goes into video140.
+std::string walkThatDiverges(const TemporaryFolder& folder, std::string& video140) {
   const auto traced =
       runHeadless(folder.path(), {"--data", VELMORA_DATA_DIR, "--keys",
                                   VELMORA_TEST_SCRIPTS "/village_walk.keys", "--seed", "7", "--no-key-repeat",
                                   "--max-refreshes", "300", "--trace", (folder / "walk.csv").string()});
-  ASSERT_EQ(traced.status, 124) << traced.err;
+  EXPECT_EQ(traced.status, 124) << traced.err;
   std::string recording = "# Velmora test session\nrepeat off\n0us calendar 7\n500000us calendar 7\n" +
                           readWholeFile(VELMORA_TEST_SCRIPTS "/village_walk.keys");
   std::istringstream rows(readWholeFile(folder / "walk.csv"));
-  std::string row, video140;
+  std::string row;
   std::getline(rows, row);
   while (std::getline(rows, row)) {
     std::istringstream fields(row);
@@ -94,30 +114,59 @@ TEST(WindowSessions, AResumedSessionThatDivergesStopsThereAndFinishesItsRecordin
     const int refresh = std::stoi(f[0]);
     if (refresh == 0 || refresh % 70 != 0) continue;
     if (refresh == 140) video140 = f[4];
-    // The check at 140 says what another build would have shown.
     recording += f[0] + " check " + f[3] + " " + (refresh == 140 ? "0badf00d" : f[4]) + " " + f[5] + "\n";
   }
-  ASSERT_FALSE(video140.empty());
-  folder.write("walk.keys", recording);
+  std::filesystem::remove(folder / "walk.csv");
+  return recording;
+}
 
-  const GameRun run = runWindowGame(
-      folder, "HOME=" + folder.path().string(),
-      "--resume " + (folder / "walk.keys").string() + " --record " + (folder / "resumed.keys").string(),
-      VELMORA_DATA_DIR);
-  EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.err, "velmora: resuming " + (folder / "walk.keys").string() +
-                         "\nvelmora: the resumed session diverged at refresh 140 (video " + video140 +
-                         ", recorded 0badf00d)\n");
-  KeyScript resumed;
-  std::string error;
-  ASSERT_TRUE(parseKeyScript(readWholeFile(folder / "resumed.keys"), resumed, error)) << error;
-  ASSERT_EQ(resumed.checks.size(), 2u);  // 70, and 140 as this build showed it
-  EXPECT_EQ(resumed.checks[1].refresh, 140);
-  char shown[9];
-  std::snprintf(shown, sizeof shown, "%08x", resumed.checks[1].videoCrc);
-  EXPECT_EQ(shown, video140);
-  EXPECT_EQ(resumed.calendar, (std::vector<std::int64_t>{7, 7}));
-  EXPECT_EQ(resumed.endUs, refreshStartUs(140));
+// Every name in a folder and what it holds, folders marked.
+std::map<std::string, std::string> contentsOf(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    found[entry.path().filename().string()] =
+        entry.is_regular_file() ? readWholeFile(entry.path()) : std::string("(not a file)");
+  return found;
+}
+
+// A resumed session that no longer plays as recorded stops where it diverged
+// and records nothing: not into --record's file (whose old contents stay),
+// and not into the state folder, however often it is tried; the sessions
+// kept there stay, the one resumed among them.
+TEST(WindowSessions, AResumedSessionThatDivergesStopsThereAndRecordsNothing) {
+  TemporaryFolder folder;
+  std::string video140;
+  const std::string recording = walkThatDiverges(folder, video140);
+  ASSERT_FALSE(video140.empty());
+  const std::filesystem::path sessions = folder / "state" / "velmora" / "sessions";
+  std::filesystem::create_directories(sessions);
+  for (int i = 1; i <= 4; ++i)
+    folder.write("state/velmora/sessions/session-2026010" + std::to_string(i) + "-000000.keys",
+                 "0us calendar 1\n" + std::to_string(i) + "us end\n");
+  // The newest, resumed by --resume alone.
+  folder.write("state/velmora/sessions/session-20260105-000000.keys", recording);
+  folder.write("resumed.keys", "the player's\n");
+  const std::string walk = (sessions / "session-20260105-000000.keys").string();
+  const std::string home = "HOME=/ XDG_STATE_HOME=" + (folder / "state").string();
+  const std::string diverged =
+      "\nvelmora: the resumed session diverged at refresh 140 (video " + video140 + ", recorded 0badf00d)\n";
+  const auto before = contentsOf(folder.path());
+  const auto sessionsBefore = contentsOf(sessions);
+
+  const GameRun named = runWindowGame(
+      folder, home, "--resume " + walk + " --record " + (folder / "resumed.keys").string(), VELMORA_DATA_DIR);
+  EXPECT_EQ(named.status, 4);
+  EXPECT_EQ(named.err, "velmora: resuming " + walk + diverged);
+  std::filesystem::remove(folder / "out");
+  std::filesystem::remove(folder / "err");
+  EXPECT_EQ(contentsOf(folder.path()), before);
+  // More tries than sessions are kept.
+  for (int attempt = 1; attempt <= 6; ++attempt) {
+    const GameRun run = runWindowGame(folder, home, "--resume", VELMORA_DATA_DIR);
+    EXPECT_EQ(run.status, 4) << "attempt " << attempt;
+    EXPECT_EQ(run.err, "velmora: resuming " + walk + diverged) << "attempt " << attempt;
+    EXPECT_EQ(contentsOf(sessions), sessionsBefore) << "attempt " << attempt;
+  }
 }
 
 // Sessions recorded by default: the last five kept, the newest resumed by
@@ -202,6 +251,174 @@ TEST(WindowSessions, ASessionThatBeganAtAMapResumesThere) {
   EXPECT_EQ(again.startMap, "maps.005");
   EXPECT_EQ(again.startColumn, 21);
   EXPECT_EQ(again.startRow, 37);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The names in a folder the game left under a temporary name.
+std::vector<std::string> temporaryFiles(const std::filesystem::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().front() == '.') found.push_back(entry.path().filename().string());
+  return found;
+}
+
+// Esc on the map after a long look round, Space through the goodbye: a replay
+// that plays the game to its own end, its recording a few hundred lines.
+constexpr const char* longCaveKeys =
+    "start maps.005 21,37\nrepeat off\n0us calendar 9\n3060 bytes 01\n3064 bytes 81\n3200 bytes 39\n"
+    "3204 bytes b9\n3400 bytes 39\n3404 bytes b9\n3600 bytes 39\n3604 bytes b9\n";
+
+// --record FILE follows the runner's rules for an output: a link there is
+// replaced, not written through; a full disk is one line and costs the rest
+// of the recording (whole lines kept), the game plays to its own end and
+// banner, and the exit status says the file is not whole; a recording that
+// cannot even begin is refused and leaves nothing.
+TEST(WindowSessions, ARecordingThePlayerNamedIsAnOutputAsTheRunnersAre) {
+  TemporaryFolder folder;
+  const std::string path = folder.path().string();
+  folder.write("cave.keys", longCaveKeys);
+  const auto expected = runHeadless(
+      folder.path(), {"--data", VELMORA_DATA_DIR, "--keys", path + "/cave.keys", "--max-refreshes", "5000"});
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  const std::string arguments = "--resume " + path + "/cave.keys --record " + path + "/again.keys";
+  const std::string resuming = "velmora: resuming " + path + "/cave.keys\n";
+  const GameRun plain = runWindowGame(folder, "HOME=" + path, arguments, VELMORA_DATA_DIR);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::string whole = readWholeFile(folder / "again.keys");
+  ASSERT_GT(whole.size(), 1000u);
+  ASSERT_LT(expected.out.size(), 1000u);  // the banner fits under the limits below
+
+  struct Case {
+    const char* name;
+    bool throughLink;
+    long limit;
+    int status;
+    std::string err;  // after the resuming line
+    bool recorded;
+  };
+  const std::string again = path + "/again.keys";
+  const Case cases[] = {
+      {"through a link", true, 0, 0, "", true},
+      {"full disk while replaying", false, 1000, 3,
+       "velmora: " + again + ": File too large; the rest of this session is not recorded\n", true},
+      {"full disk at the end line", false, static_cast<long>(whole.size()) - 3, 3,
+       "velmora: " + again + ": File too large; this session's recording is not whole\n", true},
+      {"full disk before the first line", false, 20, 2, "velmora: " + again + ": File too large\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder / "again.keys");
+    folder.write("target.keys", "the player's\n");
+    if (c.throughLink) std::filesystem::create_symlink(folder / "target.keys", folder / "again.keys");
+    const GameRun run = runWindowGame(folder, "HOME=" + path, arguments, VELMORA_DATA_DIR, c.limit);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, resuming + c.err);
+    // A line said after the banner, which does not end its own, starts a
+    // line of its own.
+    const bool saidAtTheEnd = c.err.find("not whole") != std::string::npos;
+    if (c.status != 2) {
+      EXPECT_EQ(readWholeFile(folder / "out"), expected.out + (saidAtTheEnd ? "\n" : ""));
+    }
+    EXPECT_EQ(readWholeFile(folder / "target.keys"), "the player's\n");
+    EXPECT_TRUE(temporaryFiles(folder.path()).empty())
+        << ::testing::PrintToString(temporaryFiles(folder.path()));
+    const auto status = std::filesystem::symlink_status(folder / "again.keys");
+    ASSERT_EQ(std::filesystem::is_regular_file(status), c.recorded);
+    if (!c.recorded) continue;
+    const std::string recorded = readWholeFile(folder / "again.keys");
+    if (c.limit == 0) {
+      EXPECT_EQ(recorded, whole);
+      continue;
+    }
+    // What a full disk leaves is the recording up to a line's end.
+    EXPECT_LE(recorded.size(), static_cast<std::size_t>(c.limit));
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back(), '\n');
+    EXPECT_EQ(whole.compare(0, recorded.size(), recorded), 0) << recorded;
+  }
+}
+
+// The recording by default on a full disk is one line; the game plays on
+// (here to its fatal end without data) and leaves no file in the folder.
+TEST(WindowSessions, ADefaultRecordingOnAFullDiskIsOneLine) {
+  TemporaryFolder folder;
+  const std::string path = folder.path().string();
+  const std::filesystem::path sessions = folder / "state" / "velmora" / "sessions";
+  std::filesystem::create_directories(sessions);
+  const GameRun run = runWindowGame(folder, "HOME=/ XDG_STATE_HOME=" + path + "/state", "", path, 20);
+  EXPECT_EQ(run.status, 1);
+  const std::regex said("velmora: " + sessions.string() +
+                        "/session-[0-9]{8}-[0-9]{6}\\.keys: File too large; this session is not recorded\n");
+  EXPECT_TRUE(std::regex_match(run.err, said)) << run.err;
+  EXPECT_TRUE(std::filesystem::is_empty(sessions));
+}
+
+// Anything at this second's session name, a dangling link too, sends the
+// session to the next name, and is left as it was.
+TEST(WindowSessions, ATakenSessionNameSendsTheSessionToTheNext) {
+  TemporaryFolder folder;
+  const std::string path = folder.path().string();
+  const std::filesystem::path sessions = folder / "state" / "velmora" / "sessions";
+  std::filesystem::create_directories(sessions);
+  // Every second the game may start in.
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t second = now; second < now + 10; ++second)
+    std::filesystem::create_symlink(folder / "nowhere", sessions / velmora::sessions::fileName(second, 1));
+  const GameRun run = runWindowGame(folder, "HOME=/ XDG_STATE_HOME=" + path + "/state", "", path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> recorded = velmora::sessions::list(sessions.string());
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_NE(recorded[0].find("-2.keys"), std::string::npos) << recorded[0];
+  int links = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(sessions)) links += entry.is_symlink();
+  EXPECT_EQ(links, 10);
+}
+
+// The keeping rule at the end of each session: short sessions push out short
+// ones, by when they were played whatever their names say, and never the
+// player's long session or the one just recorded.
+TEST(WindowSessions, ALongSessionOutlastsShortOnesAndNamesDoNotCount) {
+  TemporaryFolder folder;
+  const std::string path = folder.path().string();
+  const std::filesystem::path sessions = folder / "state" / "velmora" / "sessions";
+  std::filesystem::create_directories(sessions);
+  const std::string longName = "session-20000101-000000.keys";
+  folder.write("state/velmora/sessions/" + longName, "0us calendar 1\n3600000000us end\n");
+  const std::filesystem::file_time_type longAgo =
+      std::filesystem::last_write_time(sessions / longName) - std::chrono::hours(24 * 365);
+  std::filesystem::last_write_time(sessions / longName, longAgo);
+  // Named for a time to come, written now: older than any session after them.
+  std::vector<std::string> future;
+  for (int i = 1; i <= 5; ++i) {
+    future.push_back("session-2099123" + std::to_string(i) + "-000000.keys");
+    folder.write("state/velmora/sessions/" + future.back(), "");
+  }
+  const std::string home = "HOME=/ XDG_STATE_HOME=" + path + "/state";
+  std::vector<std::string> written = future;  // oldest first, the long one aside
+  for (int run = 1; run <= 6; ++run) {
+    std::set<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(sessions))
+      before.insert(entry.path().filename().string());
+    ASSERT_EQ(runWindowGame(folder, home, "", path).status, 1);
+    std::set<std::string> kept;
+    std::string made;
+    for (const auto& entry : std::filesystem::directory_iterator(sessions)) {
+      kept.insert(entry.path().filename().string());
+      if (before.count(entry.path().filename().string()) == 0) made = entry.path().filename().string();
+    }
+    ASSERT_FALSE(made.empty()) << "run " << run << " recorded nothing";
+    written.push_back(made);
+    // The five written last, and the long one besides.
+    std::set<std::string> expected(written.end() - 5, written.end());
+    expected.insert(longName);
+    EXPECT_EQ(kept, expected) << "after run " << run;
+  }
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ int GameWindow::run(ProgramEntry program, const WindowSession& session) {
   probe::start(clockStart);
   captures.start(clockStart, [this](std::uint8_t* frame, std::uint8_t* dac) { link.copyShown(frame, dac); });
   std::thread game([this, program] {
-    exitStatus = program(machine);
-    machine.finish();
+    exitStatus = machine.finish(program(machine));
     link.endGame();
   });
 

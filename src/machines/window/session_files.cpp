@@ -1,7 +1,5 @@
 #include "machines/window/session_files.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -28,10 +26,10 @@ bool sessionsFolder(std::string& folder, std::string& error) {
 }  // namespace
 
 bool openSessionFiles(const WindowSession& session, KeyScript& resumed, SessionRecorder& recorder,
-                      int& status) {
+                      SessionFiles& files, int& status) {
   std::string error;
   // The recording resumed is read whole before any session is written: it
-  // may be the one a new recording replaces, or the oldest one kept.
+  // may be the one a new recording replaces.
   if (session.resume) {
     std::string path = session.resumePath;
     if (path.empty()) {
@@ -51,6 +49,7 @@ bool openSessionFiles(const WindowSession& session, KeyScript& resumed, SessionR
       return status = refuseSession(path + ": " + (session.startAtMap ? error : "cannot start at a map")),
              false;
     std::fprintf(stderr, "velmora: resuming %s\n", path.c_str());
+    files.resumedPath = path;
   }
 
   std::string firstLines = "# " + session.recordingTitle + "\n";
@@ -58,10 +57,15 @@ bool openSessionFiles(const WindowSession& session, KeyScript& resumed, SessionR
   firstLines += session.headerLines;
   if (session.headerLines.empty() && resumed.hasStart)
     firstLines += startLine(resumed.startMap, resumed.startColumn, resumed.startRow);
+  // A resumed session's recording is placed only once its replay played as
+  // recorded: one that diverges leaves nothing, and the old file stands.
+  const SessionRecorder::Placing placing =
+      session.resume ? SessionRecorder::Placing::replaceLater : SessionRecorder::Placing::replace;
   if (!session.recordPath.empty()) {
     // A file asked for by name that cannot be written is refused at once.
-    if (!recorder.open(session.recordPath, false, firstLines, error))
+    if (!recorder.open(session.recordPath, placing, firstLines, error))
       return status = refuseSession(error), false;
+    files.named = true;
     return true;
   }
   if (!session.recordByDefault) return true;
@@ -71,13 +75,18 @@ bool openSessionFiles(const WindowSession& session, KeyScript& resumed, SessionR
     std::fprintf(stderr, "velmora: %s; this session is not recorded\n", error.c_str());
     return true;
   }
+  // A name is claimed at once, even for a resumed session (the divergence
+  // removes it): its second's name could be taken by the hand-over. Anything
+  // at a name, a dangling link too, sends the session to the next one.
   const std::time_t began = std::time(nullptr);
   for (int attempt = 1; attempt < 100; ++attempt) {
     const std::string path = folder + "/" + sessions::fileName(began, attempt);
-    if (::access(path.c_str(), F_OK) == 0) continue;
-    if (!recorder.open(path, true, firstLines, error)) break;
-    sessions::prune(folder, sessions::kept);
-    return true;
+    if (recorder.open(path, SessionRecorder::Placing::newName, firstLines, error)) {
+      files.keptFolder = folder;
+      return true;
+    }
+    if (!recorder.nameTaken()) break;
+    error.clear();
   }
   if (error.empty()) error = folder + ": no free session name for this second";
   std::fprintf(stderr, "velmora: %s; this session is not recorded\n", error.c_str());

@@ -23,11 +23,14 @@ namespace {
 // A busy poll of keyDown (the text box's wait for Space) gives the CPU back
 // after this many polls in a row, until a key arrives or the next refresh.
 constexpr int pollBurst = 100;
+// A recording the player named that could not be written whole, whatever the
+// game's own end: the runner's status for a failed output.
+constexpr int outputStatus = 3;
 }  // namespace
 
 bool WindowMachine::prepare(const WindowSession& session, int& status) {
   KeyScript script;
-  if (!openSessionFiles(session, script, recorder, status)) return false;
+  if (!openSessionFiles(session, script, recorder, sessionFiles, status)) return false;
   if (!session.resume) return true;
   replaying = true;
   // What changed since the recording was made is said before anything replays.
@@ -61,11 +64,27 @@ void WindowMachine::start(Clock::time_point clockStart) {
   nextProgress = clockStart + std::chrono::milliseconds(300);
 }
 
-void WindowMachine::finish() {
-  // However the game ended (its own end, the close button, a fatal exit, a
-  // resumed session that diverged), the recording ends here, whole.
+int WindowMachine::finish(int status) {
+  // However the game ended (its own end, the close button, a fatal exit), the
+  // recording ends here, whole; a resumed session that diverged left none.
+  if (!recorder.isOpen()) return sessionFiles.named && recorder.failed() ? outputStatus : status;
   std::string error;
-  recorder.finish(virtualClock.nowUs(), error);
+  const bool whole = recorder.finish(virtualClock.nowUs(), error);
+  if (!whole && !recorder.faultSaid()) {
+    // After the game's banner, which may not have ended its line.
+    if (lineOpen) {
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+      lineOpen = false;
+    }
+    std::fprintf(stderr, "velmora: %s; this session's recording is not whole\n", error.c_str());
+  }
+  // Only now is the new session's length known, the one thing that keeps a
+  // long session from being pushed out by short ones.
+  if (!sessionFiles.keptFolder.empty())
+    sessions::prune(sessionFiles.keptFolder, sessions::kept, recorder.lastUs(),
+                    {recorder.path(), sessionFiles.resumedPath});
+  return whole || !sessionFiles.named ? status : outputStatus;
 }
 
 WindowMachine::Clock::time_point WindowMachine::refreshStart(std::int64_t refresh) const {
@@ -194,6 +213,8 @@ void WindowMachine::beginRefresh(std::int64_t refresh) {
   // played on into nonsense.
   if (replaying && refresh % 16 == 0) showReplayProgress();
   if (!replaying || !resumed.diverges(refresh, virtualMode == DisplayMode::mode13h, sums)) return;
+  // A replay that went wrong is no session of the player's.
+  recorder.discard();
   std::fprintf(stderr, "velmora: the resumed session diverged at %s\n", resumed.divergence());
   endProcess(divergedStatus);
 }
@@ -215,6 +236,7 @@ void WindowMachine::deliverQueuedKeys() { deliverBytes(takenBytes, link.takeKeys
 // The recording's end: from here the player plays, on a real clock that
 // carries the refresh count on.
 void WindowMachine::handOver() {
+  recorder.publish();
   replaying = false;
   resumed = ReplayCursor{};
   // Keys pressed while the recording ran were never the game's; keys the

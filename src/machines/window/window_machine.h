@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "machines/window/key_queue.h"
+#include "machines/window/session_files.h"
 #include "machines/window/window_link.h"
 #include "platform/frame_buffers.h"
 #include "platform/machine.h"
@@ -42,8 +43,9 @@ class WindowMachine final : public Machine {
   bool prepare(const WindowSession& session, int& status);
   // Main thread, before the game starts: the real clock's refresh 0.
   void start(Clock::time_point clockStart);
-  // Game thread, after the program returned: the recording ends, whole.
-  void finish();
+  // Game thread, after the program returned with status: the recording ends,
+  // whole, and the sessions kept are chosen. The status to exit with.
+  int finish(int status);
   // After the game thread ended: its last console text did not end the line.
   bool consoleLineOpen() const { return lineOpen; }
 
@@ -94,6 +96,7 @@ class WindowMachine final : public Machine {
   bool advanced = false;  // the last machine call moved the virtual clock
   bool closeAnswered = false;
   SessionRecorder recorder;
+  SessionFiles sessionFiles;
   ReplayCursor resumed;  // while replaying: the recording resumed
   bool replaying = false;
   std::int64_t resumeEndUs = 0;

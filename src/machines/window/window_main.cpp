@@ -1,5 +1,7 @@
 // velmora: the game for players, in an SDL2 window. With no option it is the
 // game as it always was: it reads its data from the current directory.
+#include <signal.h>
+
 #include <string>
 
 #include "app/program.h"
@@ -29,6 +31,8 @@ int refuse(const std::string& message) { return commandLine::refuse(game, messag
 
 int main(int argc, char** argv) {
   velmora::files::guardStandardStreams();
+  // A file size limit gives failed writes and their one line, not a killed game.
+  ::signal(SIGXFSZ, SIG_IGN);
   velmora::WindowSession session;
   commandLine::Start start;
   commandLine::Arguments arguments(game, argc, argv);
