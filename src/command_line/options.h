@@ -62,6 +62,8 @@ struct Option {
   const char* help = "";
   // What the manual page adds after the help text, or nullptr.
   const char* more = nullptr;
+  // Given more than once; any other option that takes a value is given once.
+  bool repeats = false;
 };
 
 // In the order --help lists them; each program lists its own.
@@ -73,7 +75,7 @@ inline constexpr Option options[] = {
     {OptionId::keys, "--keys", nullptr, Takes::value, "FILE", forHeadless, 0, 0, nullptr,
      "key script: 'TIME down|up KEY', 'TIME bytes HEX...', 'TIME close';\n"
      "or a window session's recording, replayed and checked",
-     ". Given twice, the scripts play together"},
+     ". Given twice, the scripts play together", true},
     {OptionId::seed, "--seed", nullptr, Takes::count, "N", forHeadless, 0, lastSeed, "a whole number",
      "the calendar time in seconds the game reads, %r (default 1)"},
     {OptionId::maxRefreshes, "--max-refreshes", nullptr, Takes::count, "N", forHeadless, 1, lastRefresh,
@@ -81,7 +83,7 @@ inline constexpr Option options[] = {
     {OptionId::trace, "--trace", nullptr, Takes::value, "FILE", forHeadless, 0, 0, nullptr,
      "CSV of every refresh"},
     {OptionId::snap, "--snap", nullptr, Takes::refreshAndPath, "N=FILE.png", forHeadless, 0, lastRefresh,
-     "N=FILE.png with N", "the frame displayed at refresh N (repeatable)"},
+     "N=FILE.png with N", "the frame displayed at refresh N (repeatable)", nullptr, true},
     {OptionId::snapLast, "--snap-last", nullptr, Takes::value, "FILE.png", forHeadless, 0, 0, nullptr,
      "the last frame displayed"},
     {OptionId::memory, "--memory", nullptr, Takes::count, "BYTES", forHeadless, 0, INT64_MAX,
