@@ -145,7 +145,7 @@ bool settle(const Start& start, std::span<std::string* const> callersPaths, std:
     return false;
   }
   if (!start.dataFolder.empty() && chdir(start.dataFolder.c_str()) != 0) {
-    fault = shownWord(start.dataFolder) + ": " + std::strerror(errno);
+    fault = start.dataFolder + ": " + std::strerror(errno);
     return false;
   }
   if (start.cellGiven && start.map.empty()) {
