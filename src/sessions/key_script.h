@@ -53,6 +53,7 @@ struct KeyScript {
   bool hasStart = false;
   std::string startMap;
   int startColumn = 0, startRow = 0;
+  int startLine = 0;         // the start line's number, for its refusals
   std::int64_t endUs = -1;   // the end line's time, -1 without one
   std::int64_t lastUs = -1;  // the latest time any line names, -1 for none
 };

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   velmora::KeyScript keyScript;  // its start line is where the run begins
   commandLine::Start start;
   std::string scriptMap, scriptCell;  // a recording's start line
+  velmora::StartAsked scriptStart;    // and who gave it
   commandLine::Arguments arguments(runner, argc, argv);
   commandLine::Given given;
   std::string fault;
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
                           scriptMap + " " + scriptCell);
           scriptMap = keyScript.startMap;
           scriptCell = cell;
+          scriptStart.map = scriptStart.cell =
+              path + ": line " + std::to_string(keyScript.startLine) + ": start";
         }
         // Scripts given twice play together. A recording carries the
         // keyboard's own repeats, its calendar and its checks.
@@ -128,12 +131,11 @@ int main(int argc, char** argv) {
   if (!scriptMap.empty()) {
     if (!start.map.empty())
       return refuse("--map: the key script starts at " + scriptMap + " " + scriptCell + " already");
-    start.map = scriptMap;
-    start.cell = scriptCell;
-    start.cellGiven = true;
-  }
-  if (!start.map.empty() && !velmora::startRunAt(start.map, start.cellGiven ? &start.cell : nullptr, fault))
+    if (!velmora::startRunAt(scriptMap, &scriptCell, fault, scriptStart)) return refuse(fault);
+  } else if (!start.map.empty() &&
+             !velmora::startRunAt(start.map, start.cellGiven ? &start.cell : nullptr, fault)) {
     return refuse(fault);
+  }
 
   velmora::HeadlessMachine machine(std::move(options));
   std::string error;
