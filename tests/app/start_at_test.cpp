@@ -13,6 +13,7 @@
 #include "support/map_file.h"
 #include "support/run_program.h"
 #include "world/map_file_layout.h"
+#include "world/view.h"
 
 namespace velmora {
 namespace {
@@ -141,6 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--map", "maps.002", "--at", "20,12"},
                 "--map maps.002: the cell 20,12 is where townsperson 1 stands"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The last cells the hero may stand on, each edge of the range: the view
+// around them still lies inside the grid.
+class StartAtTheEdge : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StartAtTheEdge, IsAccepted) {
+  TemporaryFolder folder;
+  writeWorld(folder);
+  // Walls just outside the range, floor on every cell of it.
+  MapFile(1, 2, heroLeft - 1, heroTop - 1, heroRight + 1, heroBottom + 1).write(folder / "maps.005");
+  const auto run =
+      runHeadless(folder.path(), {"--map", "maps.005", "--at", GetParam(), "--max-refreshes", "60"});
+  EXPECT_EQ(run.status, 124) << run.err;
+  EXPECT_EQ(run.err, "headless: stopped after 60 refreshes\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, StartAtTheEdge, ::testing::Values("228,193", "228,7", "10,193", "10,7"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           name[name.find(',')] = '_';
+                           return std::string("Cell").append(name);
+                         });
 
 // However many files the data folder holds, a missing map's refusal names
 // only the first few of those --map could take.
