@@ -153,6 +153,8 @@ inline constexpr const char* windowDescription[] = {
     "keyboard or a game controller. The window shows the picture at 4:3, sharp at any size, and keeps the "
     "game's 70 Hz refresh on any monitor.",
     "With no option it is the game as it always was: it reads its data from the current folder.",
+    "An option that takes a value is given once, and the value is neither empty nor the next option; a flag "
+    "given again changes nothing. A file whose name starts with -- is given as ./--name.",
 };
 inline constexpr Entry windowKeys[] = {
     {"Arrow keys", "walk; hold Left Shift to walk faster"},
@@ -200,7 +202,12 @@ inline constexpr const char* headlessDescription[] = {
     "window session's recording to the same frames and stops at the first refresh where the frame differs "
     "from the recorded one.",
     "A number outside its range is refused with one line naming the option and the range, before anything "
-    "runs. Outputs are written whole or not at all, and paths other than the data folder are the caller's.",
+    "runs; so is an empty value, a value that is the next option, and an option that takes a value given "
+    "twice, --keys and --snap aside (a flag given again changes nothing). A file whose name starts with -- "
+    "is "
+    "given as ./--name. Outputs are written whole or not at all, and paths other than the data folder are "
+    "the "
+    "caller's.",
 };
 inline constexpr Entry headlessExamples[] = {
     {"velmora-headless --data /usr/share/velmora \\\n  --keys ~/.local/state/velmora/sessions/SESSION",
