@@ -282,6 +282,12 @@ TEST(StartAt, AScriptsStartLineStartsTheReplayThere) {
   const auto refused = runHeadless(folder.path(), {"--keys", "session.keys", "--map", "maps.002"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err, "velmora-headless: --map: the key script starts at maps.003 15,16 already\n");
+  // Two scripts that start apart, one at a name no map has, shown escaped.
+  std::ofstream(folder / "broken.keys") << "start maps\xff 15,16\n";
+  const auto apart = runHeadless(folder.path(), {"--keys", "session.keys", "--keys", "broken.keys"});
+  EXPECT_EQ(apart.status, 2);
+  EXPECT_EQ(apart.err,
+            "velmora-headless: broken.keys: starts at 'maps\\xff' 15,16, another script at maps.003 15,16\n");
 }
 
 // A start the data no longer allows is refused as --map and --at would be,

@@ -14,6 +14,7 @@
 #include "machines/headless/asset_sheet.h"
 #include "machines/headless/headless_machine.h"
 #include "platform/files.h"
+#include "records/shown_word.h"
 
 namespace {
 
@@ -67,9 +68,10 @@ int main(int argc, char** argv) {
           // A session that began at a map replays from there.
           const std::string cell =
               std::to_string(keyScript.startColumn) + "," + std::to_string(keyScript.startRow);
+          const std::string map = velmora::shownWord(keyScript.startMap);
           if (!scriptMap.empty() && (scriptMap != keyScript.startMap || scriptCell != cell))
-            return refuse(path + ": starts at " + keyScript.startMap + " " + cell + ", another script at " +
-                          scriptMap + " " + scriptCell);
+            return refuse(path + ": starts at " + map + " " + cell + ", another script at " +
+                          velmora::shownWord(scriptMap) + " " + scriptCell);
           scriptMap = keyScript.startMap;
           scriptCell = cell;
           scriptStart.map = scriptStart.cell =
@@ -130,7 +132,8 @@ int main(int argc, char** argv) {
   if (!commandLine::settle(start, callersPaths, fault)) return refuse(fault);
   if (!scriptMap.empty()) {
     if (!start.map.empty())
-      return refuse("--map: the key script starts at " + scriptMap + " " + scriptCell + " already");
+      return refuse("--map: the key script starts at " + velmora::shownWord(scriptMap) + " " + scriptCell +
+                    " already");
     if (!velmora::startRunAt(scriptMap, &scriptCell, fault, scriptStart)) return refuse(fault);
   } else if (!start.map.empty() &&
              !velmora::startRunAt(start.map, start.cellGiven ? &start.cell : nullptr, fault)) {
