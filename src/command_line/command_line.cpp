@@ -51,7 +51,7 @@ bool Arguments::isValue(const Option& option, const std::string& value, std::str
   const std::string needs = std::string(option.name) + " needs a value, not ";
   // A count says its own range for any word that is not one.
   const bool counted = option.takes == Takes::count || option.takes == Takes::refreshAndPath;
-  if (const Option* other = lookUp(program_, value); other != nullptr)
+  if (lookUp(program_, value) != nullptr)
     fault = needs + "the option " + value;
   else if (value.empty() && !counted)
     fault = option.takes == Takes::optionalValue
