@@ -3,10 +3,14 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <set>
 
 #include "platform/files.h"
+#include "records/quoted_word.h"
+#include "records/shown_word.h"
 #include "world/map_file_view.h"
 #include "world/view.h"
 
@@ -56,6 +60,34 @@ bool firstEntrance(const std::string& target, int& column, int& row) {
   return false;
 }
 
+// The files of the data folder one could name instead of a missing map, for
+// its refusal: " (the data folder has maps.001, maps.002)". Only a few are
+// named, the first in order, however many the folder holds.
+std::string mapsThere(const std::string& missing) {
+  std::error_code fault;
+  if (std::filesystem::exists(std::filesystem::symlink_status(missing, fault))) return "";
+  constexpr std::size_t named = 5;
+  std::set<std::string> first;
+  std::size_t found = 0;
+  for (std::filesystem::directory_iterator entries(".", fault), end; !fault && entries != end;
+       entries.increment(fault)) {
+    const std::string name = entries->path().filename().string();
+    std::error_code unsized;
+    // Only a name --map takes, of a file the size of a map.
+    if (name.size() >= exitNameBytes || shownWord(name) != name ||
+        std::filesystem::file_size(entries->path(), unsized) != mapFileBytes || unsized)
+      continue;
+    ++found;
+    first.insert(name);
+    if (first.size() > named) first.erase(std::prev(first.end()));
+  }
+  if (found == 0) return " (the data folder has no map file)";
+  std::string list;
+  for (const std::string& name : first) list += (list.empty() ? "" : ", ") + name;
+  if (found > first.size()) list += " and " + std::to_string(found - first.size()) + " more";
+  return " (the data folder has " + list + ")";
+}
+
 }  // namespace
 
 bool parseCell(const std::string& text, int& column, int& row) {
@@ -68,36 +100,37 @@ bool parseCell(const std::string& text, int& column, int& row) {
          rowFault == std::errc() && rowEnd == end && comma + 1 < text.size();
 }
 
-bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& start, std::string& fault) {
+bool resolveStartAt(const std::string& map, const std::string* cell, StartAt& start, std::string& fault,
+                    const StartAsked& asked) {
   // Exits name maps in the data folder by a short file name; anything else
   // could reach outside it.
   if (map.empty() || map.size() >= exitNameBytes || map.find('/') != std::string::npos || map == "." ||
       map == "..") {
-    fault =
-        "--map takes a map file's name in the data folder (at most 19 characters, no '/'), not '" + map + "'";
+    fault = asked.map + " takes a map file's name in the data folder (at most 19 characters, no '/'), not " +
+            quotedWord(map);
     return false;
   }
+  const std::string named = asked.map + " " + shownWord(map);
   std::string bytes;
   const std::optional<MapFileView> file = readMap(map, bytes, fault);
   if (!file) {
-    fault = "--map " + map + ": " + fault;
+    fault = named + ": " + fault + mapsThere(map);
     return false;
   }
   int column = 0, row = 0;
   if (cell != nullptr) {
     if (!parseCell(*cell, column, row)) {
-      fault = "--at takes COLUMN,ROW as two whole numbers, not '" + *cell + "'";
+      fault = asked.cell + " takes COLUMN,ROW as two whole numbers, not " + quotedWord(*cell);
       return false;
     }
   } else if (map == startMapFile) {
     column = startColumn;
     row = startRow;
   } else if (!firstEntrance(map, column, row)) {
-    fault = "--map " + map +
-            ": no exit of the game's maps leads into it; give the hero's cell with --at COLUMN,ROW";
+    fault = named + ": no exit of the game's maps leads into it; give the hero's cell with --at COLUMN,ROW";
     return false;
   }
-  const std::string where = "--map " + map + ": the cell " + cellText(column, row);
+  const std::string where = named + ": the cell " + cellText(column, row);
   if (!heroMayStand(column, row)) {
     fault = where + " is outside " + heroRange() + ", where the hero can stand";
     return false;
@@ -122,9 +155,10 @@ void setStartAt(const StartAt& start) {
   chosenSet = true;
 }
 
-bool startRunAt(const std::string& map, const std::string* cell, std::string& fault) {
+bool startRunAt(const std::string& map, const std::string* cell, std::string& fault,
+                const StartAsked& asked) {
   StartAt start;
-  if (!resolveStartAt(map, cell, start, fault)) return false;
+  if (!resolveStartAt(map, cell, start, fault, asked)) return false;
   setStartAt(start);
   return true;
 }

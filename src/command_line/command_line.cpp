@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "records/quoted_word.h"
+#include "records/shown_word.h"
+
 namespace velmora::command_line {
 
 namespace {
@@ -23,7 +26,7 @@ const Option* lookUp(Program program, const std::string& name) {
 }
 
 std::string unknown(Program program, const char* what, const std::string& argument) {
-  return std::string(what) + argument + " (" + pageOf(program).name + " --help lists the options)";
+  return std::string(what) + shownWord(argument) + " (" + pageOf(program).name + " --help lists the options)";
 }
 
 bool isCount(const Option& option, const std::string& text, std::int64_t& value) {
@@ -35,7 +38,7 @@ bool isCount(const Option& option, const std::string& text, std::int64_t& value)
 // The whole value is named, even where only its number is wrong.
 std::string countFault(const Option& option, const std::string& text) {
   return std::string(option.name) + " takes " + option.countIs + " from " + std::to_string(option.first) +
-         " to " + std::to_string(option.last) + ", not '" + text + "'";
+         " to " + std::to_string(option.last) + ", not " + quotedWord(text);
 }
 
 std::string rangeOf(const Option& option) {
@@ -44,6 +47,23 @@ std::string rangeOf(const Option& option) {
 
 }  // namespace
 
+bool Arguments::isValue(const Option& option, const std::string& value, std::string& fault) const {
+  const std::string needs = std::string(option.name) + " needs a value, not ";
+  // A count says its own range for any word that is not one.
+  const bool counted = option.takes == Takes::count || option.takes == Takes::refreshAndPath;
+  if (lookUp(program_, value) != nullptr)
+    fault = needs + "the option " + value;
+  else if (value.empty() && !counted)
+    fault = option.takes == Takes::optionalValue
+                ? std::string(option.name) + " takes " + option.value + " or nothing, not an empty word"
+                : needs + "an empty word";
+  else if (value.starts_with("--") && !counted)
+    fault = needs + quotedWord(value) + "; a file of that name is given as " + quotedWord("./" + value);
+  else
+    return true;
+  return false;
+}
+
 Next Arguments::next(Given& given, std::string& fault) {
   if (at_ >= argc_) return Next::end;
   const std::string argument = argv_[at_++];
@@ -51,12 +71,23 @@ Next Arguments::next(Given& given, std::string& fault) {
   const Option* option = lookUp(program_, argument);
   given = Given{};
   given.option = option;
+  // A flag given again says the same thing again.
   if (option != nullptr && option->takes == Takes::nothing) return Next::option;
+  static_assert(static_cast<int>(OptionId::version) < 32, "taken_ has a bit for each option");
+  if (option != nullptr && !option->repeats) {
+    const std::uint32_t bit = 1u << static_cast<int>(option->id);
+    if ((taken_ & bit) != 0) {
+      fault = std::string(option->name) + " is given twice";
+      return Next::refused;
+    }
+    taken_ |= bit;
+  }
   if (option != nullptr && option->takes == Takes::optionalValue) {
     // What follows is its value unless it is another option.
-    if (hasValue && std::strncmp(argv_[at_], "--", 2) != 0) {
+    if (hasValue && std::strncmp(argv_[at_], "--", 2) != 0 && lookUp(program_, argv_[at_]) == nullptr) {
       given.value = argv_[at_++];
       given.hasValue = true;
+      if (!isValue(*option, given.value, fault)) return Next::refused;
     }
     return Next::option;
   }
@@ -70,6 +101,7 @@ Next Arguments::next(Given& given, std::string& fault) {
   }
   given.value = argv_[at_++];
   given.hasValue = true;
+  if (!isValue(*option, given.value, fault)) return Next::refused;
   if (option->takes == Takes::count && !isCount(*option, given.value, given.number)) {
     fault = countFault(*option, given.value);
     return Next::refused;

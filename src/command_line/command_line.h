@@ -31,10 +31,14 @@ class Arguments {
   Next next(Given& given, std::string& fault);
 
  private:
+  // A value that could only be a slip (none, or the next option) refused.
+  bool isValue(const Option& option, const std::string& value, std::string& fault) const;
+
   Program program_;
   int argc_;
   char** argv_;
   int at_ = 1;
+  std::uint32_t taken_ = 0;  // the options given so far, a bit for each id
 };
 
 // Where the run starts, as both programs take it.

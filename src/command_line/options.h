@@ -62,6 +62,8 @@ struct Option {
   const char* help = "";
   // What the manual page adds after the help text, or nullptr.
   const char* more = nullptr;
+  // Given more than once; any other option that takes a value is given once.
+  bool repeats = false;
 };
 
 // In the order --help lists them; each program lists its own.
@@ -73,7 +75,7 @@ inline constexpr Option options[] = {
     {OptionId::keys, "--keys", nullptr, Takes::value, "FILE", forHeadless, 0, 0, nullptr,
      "key script: 'TIME down|up KEY', 'TIME bytes HEX...', 'TIME close';\n"
      "or a window session's recording, replayed and checked",
-     ". Given twice, the scripts play together"},
+     ". Given twice, the scripts play together", true},
     {OptionId::seed, "--seed", nullptr, Takes::count, "N", forHeadless, 0, lastSeed, "a whole number",
      "the calendar time in seconds the game reads, %r (default 1)"},
     {OptionId::maxRefreshes, "--max-refreshes", nullptr, Takes::count, "N", forHeadless, 1, lastRefresh,
@@ -81,7 +83,7 @@ inline constexpr Option options[] = {
     {OptionId::trace, "--trace", nullptr, Takes::value, "FILE", forHeadless, 0, 0, nullptr,
      "CSV of every refresh"},
     {OptionId::snap, "--snap", nullptr, Takes::refreshAndPath, "N=FILE.png", forHeadless, 0, lastRefresh,
-     "N=FILE.png with N", "the frame displayed at refresh N (repeatable)"},
+     "N=FILE.png with N", "the frame displayed at refresh N (repeatable)", nullptr, true},
     {OptionId::snapLast, "--snap-last", nullptr, Takes::value, "FILE.png", forHeadless, 0, 0, nullptr,
      "the last frame displayed"},
     {OptionId::memory, "--memory", nullptr, Takes::count, "BYTES", forHeadless, 0, INT64_MAX,
@@ -151,6 +153,8 @@ inline constexpr const char* windowDescription[] = {
     "keyboard or a game controller. The window shows the picture at 4:3, sharp at any size, and keeps the "
     "game's 70 Hz refresh on any monitor.",
     "With no option it is the game as it always was: it reads its data from the current folder.",
+    "An option that takes a value is given once, and the value is neither empty nor the next option; a flag "
+    "given again changes nothing. A file whose name starts with -- is given as ./--name.",
 };
 inline constexpr Entry windowKeys[] = {
     {"Arrow keys", "walk; hold Left Shift to walk faster"},
@@ -198,7 +202,12 @@ inline constexpr const char* headlessDescription[] = {
     "window session's recording to the same frames and stops at the first refresh where the frame differs "
     "from the recorded one.",
     "A number outside its range is refused with one line naming the option and the range, before anything "
-    "runs. Outputs are written whole or not at all, and paths other than the data folder are the caller's.",
+    "runs; so is an empty value, a value that is the next option, and an option that takes a value given "
+    "twice, --keys and --snap aside (a flag given again changes nothing). A file whose name starts with -- "
+    "is "
+    "given as ./--name. Outputs are written whole or not at all, and paths other than the data folder are "
+    "the "
+    "caller's.",
 };
 inline constexpr Entry headlessExamples[] = {
     {"velmora-headless --data /usr/share/velmora \\\n  --keys ~/.local/state/velmora/sessions/SESSION",

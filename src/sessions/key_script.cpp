@@ -154,6 +154,7 @@ bool parseKeyScript(const std::string& text, KeyScript& script, std::string& err
       script.startMap = parts[1];
       script.startColumn = static_cast<int>(column);
       script.startRow = static_cast<int>(row);
+      script.startLine = lineNumber;
       continue;
     }
 

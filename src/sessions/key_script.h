@@ -53,6 +53,7 @@ struct KeyScript {
   bool hasStart = false;
   std::string startMap;
   int startColumn = 0, startRow = 0;
+  int startLine = 0;  // the start line's number, for its refusals
   std::string version;
   struct DataFile {
     std::string name;

@@ -3,6 +3,7 @@
 // run begins on the map as the game itself would show it there.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,8 @@
 
 #include "support/map_file.h"
 #include "support/run_program.h"
+#include "world/map_file_layout.h"
+#include "world/view.h"
 
 namespace velmora {
 namespace {
@@ -65,7 +68,18 @@ TEST_P(StartRefused, WithOneLineAndStatus2) {
 INSTANTIATE_TEST_SUITE_P(
     Options, StartRefused,
     ::testing::Values(
-        Refused{"NoSuchMap", {"--map", "maps.009"}, "--map maps.009: no such file"},
+        // A missing map names the maps there are.
+        Refused{"NoSuchMap",
+                {"--map", "maps.009"},
+                "--map maps.009: no such file (the data folder has maps.001, maps.002, maps.003, maps.004)"},
+        Refused{"MapWithANewline",
+                {"--map", "maps\n.001"},
+                "--map 'maps\\n.001': no such file (the data folder has maps.001, maps.002, maps.003, "
+                "maps.004)"},
+        Refused{"MapNotUtf8",
+                {"--map", "../\xff"},
+                "--map takes a map file's name in the data folder (at most 19 characters, no '/'), not "
+                "'../\\xff'"},
         Refused{"MapIsAFolder", {"--map", "folder.map"}, "--map folder.map: is a directory"},
         Refused{
             "MapTooShort", {"--map", "short.map"}, "--map short.map: is 9 bytes, not a map file of 414813"},
@@ -75,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "'../maps.001'"},
         Refused{"NineteenCharactersIsAName",
                 {"--map", "a-name-of-twenty-ch"},  // 19: still a name, but no such file
-                "--map a-name-of-twenty-ch: no such file"},
+                "--map a-name-of-twenty-ch: no such file (the data folder has maps.001, maps.002, maps.003, "
+                "maps.004)"},
         Refused{"TwentyCharactersIsNot",
                 {"--map", "a-name-of-twenty-chr"},
                 "--map takes a map file's name in the data folder (at most 19 characters, no '/'), not "
@@ -105,6 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--map", "maps.002", "--at", "9,20"},
                 "--map maps.002: the cell 9,20 is outside columns 10..228 and rows 7..193, where the hero "
                 "can stand"},
+        Refused{"AtRightOfTheEdge",
+                {"--map", "maps.003", "--at", "229,193"},
+                "--map maps.003: the cell 229,193 is outside columns 10..228 and rows 7..193, where the hero "
+                "can stand"},
+        Refused{"AtAboveTheEdge",
+                {"--map", "maps.003", "--at", "228,6"},
+                "--map maps.003: the cell 228,6 is outside columns 10..228 and rows 7..193, where the hero "
+                "can stand"},
+        Refused{"AtWithANewline",
+                {"--map", "maps.002", "--at", "12,\n9"},
+                "--at takes COLUMN,ROW as two whole numbers, not '12,\\n9'"},
         Refused{"AtBelowTheEdge",
                 {"--map", "maps.002", "--at", "20,194"},
                 "--map maps.002: the cell 20,194 is outside columns 10..228 and rows 7..193, where the hero "
@@ -116,6 +142,51 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--map", "maps.002", "--at", "20,12"},
                 "--map maps.002: the cell 20,12 is where townsperson 1 stands"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The last cells the hero may stand on, each edge of the range: the view
+// around them still lies inside the grid.
+class StartAtTheEdge : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StartAtTheEdge, IsAccepted) {
+  TemporaryFolder folder;
+  writeWorld(folder);
+  // Walls just outside the range, floor on every cell of it.
+  MapFile(1, 2, heroLeft - 1, heroTop - 1, heroRight + 1, heroBottom + 1).write(folder / "maps.005");
+  const auto run =
+      runHeadless(folder.path(), {"--map", "maps.005", "--at", GetParam(), "--max-refreshes", "60"});
+  EXPECT_EQ(run.status, 124) << run.err;
+  EXPECT_EQ(run.err, "headless: stopped after 60 refreshes\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, StartAtTheEdge, ::testing::Values("228,193", "228,7", "10,193", "10,7"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           name[name.find(',')] = '_';
+                           return std::string("Cell").append(name);
+                         });
+
+// However many files the data folder holds, a missing map's refusal names
+// only the first few of those --map could take.
+TEST(StartAt, AMissingMapNamesAFewOfTheMapsThere) {
+  TemporaryFolder folder;
+  auto sized = [&](const std::string& name, std::uintmax_t bytes) {
+    std::ofstream(folder / name).put('\0');
+    std::filesystem::resize_file(folder / name, bytes);
+  };
+  const auto refusal = [&] { return runHeadless(folder.path(), {"--map", "maps.009"}).err; };
+  EXPECT_EQ(refusal(), "velmora-headless: --map maps.009: no such file (the data folder has no map file)\n");
+  for (int i = 29; i >= 0; --i) sized(std::string("m").append(std::to_string(100 + i)), mapFileBytes);
+  // Not a name --map takes, or not a map's size.
+  sized("a-name-of-twenty-chr", mapFileBytes);
+  sized("a map", mapFileBytes);
+  sized("a\nmap", mapFileBytes);
+  sized("a-short-one", mapFileBytes - 1);
+  std::filesystem::create_directory(folder / "a-folder");
+  EXPECT_EQ(
+      refusal(),
+      "velmora-headless: --map maps.009: no such file (the data folder has m100, m101, m102, m103, m104 "
+      "and 25 more)\n");
+}
 
 // The first frame drawn after mode 13h began black, the first picture of the
 // map: its refresh and its video sum.
@@ -211,12 +282,54 @@ TEST(StartAt, AScriptsStartLineStartsTheReplayThere) {
   const auto refused = runHeadless(folder.path(), {"--keys", "session.keys", "--map", "maps.002"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err, "velmora-headless: --map: the key script starts at maps.003 15,16 already\n");
-  // A start the data no longer allows is refused as --at would be.
-  std::ofstream(folder / "walled.keys") << "start maps.002 14,10\n";
-  const auto walled = runHeadless(folder.path(), {"--keys", "walled.keys"});
-  EXPECT_EQ(walled.status, 2);
-  EXPECT_EQ(walled.err, "velmora-headless: --map maps.002: the cell 14,10 is blocking ground (tile 2)\n");
+  // Two scripts that start apart, one at a name no map has, shown escaped.
+  std::ofstream(folder / "broken.keys") << "start maps\xff 15,16\n";
+  const auto apart = runHeadless(folder.path(), {"--keys", "session.keys", "--keys", "broken.keys"});
+  EXPECT_EQ(apart.status, 2);
+  EXPECT_EQ(apart.err,
+            "velmora-headless: broken.keys: starts at 'maps\\xff' 15,16, another script at maps.003 15,16\n");
 }
+
+// A start the data no longer allows is refused as --map and --at would be,
+// naming the script and its start line.
+struct StartLine {
+  const char* name;
+  const char* script;
+  const char* message;
+};
+
+void PrintTo(const StartLine& line, std::ostream* out) { *out << line.name; }
+
+class StartLineRefused : public ::testing::TestWithParam<StartLine> {};
+
+TEST_P(StartLineRefused, NamingTheScriptAndTheLine) {
+  TemporaryFolder folder;
+  writeWorld(folder);
+  std::ofstream(folder / "session.keys") << GetParam().script;
+  const auto run = runHeadless(folder.path(), {"--keys", "session.keys"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, std::string("velmora-headless: session.keys: ") + GetParam().message + "\n");
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, StartLineRefused,
+    ::testing::Values(
+        StartLine{"Walled", "start maps.002 14,10\n",
+                  "line 1: start maps.002: the cell 14,10 is blocking ground (tile 2)"},
+        StartLine{"Gone", "# a session\n\nstart maps.009 15,16\n40 down Right\n",
+                  "line 3: start maps.009: no such file (the data folder has maps.001, maps.002, maps.003, "
+                  "maps.004)"},
+        StartLine{"NoMapName", "start ../maps.001 15,16\n",
+                  "line 1: start takes a map file's name in the data folder (at most 19 characters, no '/'), "
+                  "not '../maps.001'"},
+        StartLine{
+            "PastTheEdge", "10 down Right\nstart maps.003 229,20\n",
+            "line 2: start maps.003: the cell 229,20 is outside columns 10..228 and rows 7..193, where the "
+            "hero can stand"},
+        StartLine{"OnATownsperson", "start maps.002 20,12\n",
+                  "line 1: start maps.002: the cell 20,12 is where townsperson 1 stands"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

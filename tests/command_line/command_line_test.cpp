@@ -58,8 +58,51 @@ INSTANTIATE_TEST_SUITE_P(
              {"--data", "d", "--map", "maps.003", "--at", "1,2"},
              "--data=d --map=maps.003 --at=1,2 "},
         Line{"ShortHelp", runner, {"-h"}, "--help "},
-        // A value is whatever follows, even what looks like an option.
-        Line{"ValueLikeAnOption", runner, {"--data", "--map"}, "--data=--map "},
+        // A value that is the next option is a value left out.
+        Line{"ValueThatIsAnOption",
+             runner,
+             {"--data", "--map"},
+             "refused: --data needs a value, not the option --map"},
+        Line{"MapBeforeAFlag",
+             window,
+             {"--data", "d", "--map", "--no-record"},
+             "--data=d refused: --map needs a value, not the option --no-record"},
+        Line{"ValueThatIsAShortOption",
+             runner,
+             {"--trace", "-h"},
+             "refused: --trace needs a value, not the option -h"},
+        Line{"CountThatIsAnOption",
+             runner,
+             {"--seed", "--trace"},
+             "refused: --seed needs a value, not the option --trace"},
+        // Another program's option, or none: still no value a caller meant.
+        Line{"ValueLikeAnOption",
+             window,
+             {"--record", "--keys"},
+             "refused: --record needs a value, not '--keys'; a file of that name is given as './--keys'"},
+        Line{"DashedFileByItsPath", runner, {"--trace", "./--keys"}, "--trace=./--keys "},
+        Line{"SingleDashValue", runner, {"--trace", "-t.csv"}, "--trace=-t.csv "},
+        Line{"EmptyMap", window, {"--map", ""}, "refused: --map needs a value, not an empty word"},
+        Line{"EmptyResume",
+             window,
+             {"--resume", ""},
+             "refused: --resume takes FILE or nothing, not an empty word"},
+        Line{"ResumeBeforeAShortOption", window, {"--resume", "-h"}, "--resume --help "},
+        // Only what is meant to repeat does; a flag again says the same again.
+        Line{"MapTwice",
+             window,
+             {"--map", "maps.001", "--map", "maps.002"},
+             "--map=maps.001 refused: --map is given twice"},
+        Line{"ResumeTwice",
+             window,
+             {"--resume", "--resume", "a"},
+             "--resume refused: --resume is given twice"},
+        Line{"KeysTwice", runner, {"--keys", "a", "--keys", "b"}, "--keys=a --keys=b "},
+        Line{"SnapTwice",
+             runner,
+             {"--snap", "1=a.png", "--snap", "1=b.png"},
+             "--snap=a.png#1 --snap=b.png#1 "},
+        Line{"FlagTwice", window, {"--no-record", "--no-record"}, "--no-record --no-record "},
         Line{"Counts",
              runner,
              {"--seed", "0", "--gif-step", "1000000000"},
@@ -73,6 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
              window,
              {"--no-record", "--fast", "x"},
              "--no-record refused: unknown option: --fast (velmora --help lists the options)"},
+        // An echoed word is one line, escaped.
+        Line{"UnknownWithANewline",
+             runner,
+             {"--fa\nst", "x"},
+             "refused: unknown option: '--fa\\nst' (velmora-headless --help lists the options)"},
+        Line{"CountNotUtf8",
+             runner,
+             {"--seed", "1\xff"},
+             "refused: --seed takes a whole number from 0 to 4294967295, not '1\\xff'"},
         Line{"UnknownLast",
              runner,
              {"--fast"},
@@ -115,6 +167,58 @@ INSTANTIATE_TEST_SUITE_P(
              "refused: --snap takes N=FILE.png with N from 0 to 1000000000, not 'a.png'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A word each option takes, for the checks that go through the whole table.
+std::string aValueOf(const Option& option) {
+  if (option.takes == Takes::count) return std::to_string(option.first);
+  if (option.takes == Takes::refreshAndPath) return std::to_string(option.first) + "=a.png";
+  return "a";
+}
+
+TEST(EveryOption, RefusesAnEmptyValue) {
+  for (const Page& page : pages)
+    for (const Option& option : options) {
+      if (!offers(option, page.program) || option.takes == Takes::nothing) continue;
+      SCOPED_TRACE(std::string(page.name) + " " + option.name);
+      const std::string result = parsed(page.program, {option.name, ""});
+      EXPECT_EQ(result.rfind(std::string("refused: ") + option.name + " ", 0), 0u) << result;
+    }
+}
+
+TEST(EveryOption, GivenTwiceIsRefusedUnlessItRepeatsOrTakesNoValue) {
+  for (const Page& page : pages)
+    for (const Option& option : options) {
+      if (!offers(option, page.program)) continue;
+      SCOPED_TRACE(std::string(page.name) + " " + option.name);
+      std::vector<std::string> twice = {option.name, option.name};
+      if (option.takes != Takes::nothing)
+        twice = {option.name, aValueOf(option), option.name, aValueOf(option)};
+      const std::string result = parsed(page.program, twice);
+      if (option.repeats || option.takes == Takes::nothing)
+        EXPECT_EQ(result.find("refused"), std::string::npos) << result;
+      else
+        EXPECT_TRUE(result.ends_with(std::string("refused: ") + option.name + " is given twice")) << result;
+    }
+}
+
+// Whatever was typed, a refusal stays one short line.
+TEST(Refusals, ShowAHugeOrBrokenWordCutOnOneLine) {
+  const std::string huge(1 << 20, 'a'), broken = "a\nb\r\x1b[2J\xff\xc3";
+  const std::vector<std::vector<std::string>> lines = {{huge, "x"},
+                                                       {broken, "x"},
+                                                       {huge},
+                                                       {"--seed", huge},
+                                                       {"--seed", broken},
+                                                       {"--snap", huge},
+                                                       {"--trace", "--" + huge},
+                                                       {"--trace", "--" + broken}};
+  for (const auto& words : lines) {
+    const std::string result = parsed(runner, words);
+    EXPECT_EQ(result.rfind("refused: ", 0), 0u) << result;
+    EXPECT_LT(result.size(), 200u) << result;
+    EXPECT_EQ(result.find_first_of("\n\r\x1b\xff\xc3"), std::string::npos) << result;
+  }
+}
+
 TEST(Table, NamesEachOptionOnceWithAHelpTextAndWhatItsValueIs) {
   for (const Option& option : options) {
     SCOPED_TRACE(option.name);
@@ -129,6 +233,10 @@ TEST(Table, NamesEachOptionOnceWithAHelpTextAndWhatItsValueIs) {
     if (std::string(option.help).find("%r") != std::string::npos) {
       EXPECT_TRUE(counted);
     }
+    // What repeats says so where it is described.
+    const std::string described = std::string(option.help) + (option.more ? option.more : "");
+    EXPECT_EQ(option.repeats, described.find("repeatable") != std::string::npos ||
+                                  described.find("twice") != std::string::npos);
     int found = 0;
     for (const Option& other : options) found += std::string(other.name) == option.name;
     EXPECT_EQ(found, 1);

@@ -60,7 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
              "velmora: unknown option or missing value: --map (velmora --help lists the options)\n", ""},
         Line{"NoDataFolder", "--data nowhere", 2, "velmora: nowhere: No such file or directory\n", ""},
         Line{"AtAlone", DATA "--at 30,20", 2, "velmora: --at needs --map\n", ""},
-        Line{"NoSuchMap", DATA "--map maps.999", 2, "velmora: --map maps.999: no such file\n", ""},
+        // In a folder without maps, so that a new map changes nothing here.
+        Line{"NoSuchMap", "--map maps.999", 2,
+             "velmora: --map maps.999: no such file (the data folder has no map file)\n", ""},
+        Line{"MapBeforeAnOption", DATA "--map --no-record", 2,
+             "velmora: --map needs a value, not the option --no-record\n", ""},
+        Line{"EmptyRecord", "--record ''", 2, "velmora: --record needs a value, not an empty word\n", ""},
+        Line{"MapTwice", DATA "--map maps.001 --map maps.002", 2, "velmora: --map is given twice\n", ""},
         // The cells themselves are the runner's tests; here only that they are checked.
         Line{"Blocking", DATA "--map maps.001 --at 0,0", 2, nullptr, ""},
         // Accepted: on to the display check, which finds none.

@@ -21,6 +21,7 @@
 #include "sessions/key_script.h"
 #include "sessions/session_recorder.h"
 #include "support/run_program.h"
+#include "world/map_file_layout.h"
 
 namespace velmora {
 namespace {
@@ -63,6 +64,12 @@ TEST(WindowSessions, RefusesWhatCannotBeResumedOrWrittenBeforeTheGameStarts) {
   TemporaryFolder folder;
   folder.write("bad.keys", "10 down Space\n10 press Space\n");
   folder.write("a-file", "");
+  // A data folder of one map, for the start lines that no longer serve.
+  folder.write("gone.keys", "# a session\nstart maps.009 15,16\n");
+  folder.write("edge.keys", "start maps.001 229,20\n");
+  std::filesystem::create_directory(folder / "data");
+  folder.write("data/maps.001", "");
+  std::filesystem::resize_file(folder / "data/maps.001", mapFileBytes);
   const std::string home =
       "HOME=" + folder.path().string() + " XDG_STATE_HOME=" + (folder / "state").string();
   struct Case {
@@ -77,6 +84,13 @@ TEST(WindowSessions, RefusesWhatCannotBeResumedOrWrittenBeforeTheGameStarts) {
                                              "/bad.keys: line 2: unknown event 'press'; expected down, up, "
                                              "bytes, close, calendar, check or end\n"},
       {"--resume", "velmora: no session to resume in " + path + "/state/velmora/sessions\n"},
+      {"--data data --resume " + path + "/gone.keys",
+       "velmora: " + path +
+           "/gone.keys: line 2: start maps.009: no such file (the data folder has maps.001)\n"},
+      {"--data data --resume " + path + "/edge.keys",
+       "velmora: " + path +
+           "/edge.keys: line 1: start maps.001: the cell 229,20 is outside columns 10..228 and rows 7..193, "
+           "where the hero can stand\n"},
       {"--record " + path, "velmora: " + path + ": is a directory\n"},
       {"--record " + path + "/no-folder/s.keys",
        "velmora: " + path + "/no-folder/s.keys: No such file or directory\n"},
@@ -224,8 +238,9 @@ TEST(WindowSessions, ASessionThatBeganAtAMapResumesThere) {
   const GameRun walled =
       runWindowGame(folder, home, "--resume " + path + "/walled.keys --no-record", VELMORA_DATA_DIR);
   EXPECT_EQ(walled.status, 2);
-  EXPECT_EQ(walled.err, "velmora: " + path +
-                            "/walled.keys: --map maps.001: the cell 20,10 is blocking ground (tile 99)\n");
+  EXPECT_EQ(walled.err,
+            "velmora: " + path +
+                "/walled.keys: line 1: start maps.001: the cell 20,10 is blocking ground (tile 99)\n");
   const GameRun both =
       runWindowGame(folder, home, "--resume " + path + "/walled.keys --map maps.003", VELMORA_DATA_DIR);
   EXPECT_EQ(both.status, 2);

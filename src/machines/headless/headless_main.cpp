@@ -14,6 +14,7 @@
 #include "machines/headless/asset_sheet.h"
 #include "machines/headless/headless_machine.h"
 #include "platform/files.h"
+#include "records/shown_word.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   velmora::KeyScript keyScript;  // its start line is where the run begins
   commandLine::Start start;
   std::string scriptMap, scriptCell;  // a recording's start line
+  velmora::StartAsked scriptStart;    // and who gave it
   commandLine::Arguments arguments(runner, argc, argv);
   commandLine::Given given;
   std::string fault;
@@ -66,11 +68,14 @@ int main(int argc, char** argv) {
           // A session that began at a map replays from there.
           const std::string cell =
               std::to_string(keyScript.startColumn) + "," + std::to_string(keyScript.startRow);
+          const std::string map = velmora::shownWord(keyScript.startMap);
           if (!scriptMap.empty() && (scriptMap != keyScript.startMap || scriptCell != cell))
-            return refuse(path + ": starts at " + keyScript.startMap + " " + cell + ", another script at " +
-                          scriptMap + " " + scriptCell);
+            return refuse(path + ": starts at " + map + " " + cell + ", another script at " +
+                          velmora::shownWord(scriptMap) + " " + scriptCell);
           scriptMap = keyScript.startMap;
           scriptCell = cell;
+          scriptStart.map = scriptStart.cell =
+              path + ": line " + std::to_string(keyScript.startLine) + ": start";
         }
         // Scripts given twice play together. A recording carries the
         // keyboard's own repeats, its calendar and its checks.
@@ -127,13 +132,13 @@ int main(int argc, char** argv) {
   if (!commandLine::settle(start, callersPaths, fault)) return refuse(fault);
   if (!scriptMap.empty()) {
     if (!start.map.empty())
-      return refuse("--map: the key script starts at " + scriptMap + " " + scriptCell + " already");
-    start.map = scriptMap;
-    start.cell = scriptCell;
-    start.cellGiven = true;
-  }
-  if (!start.map.empty() && !velmora::startRunAt(start.map, start.cellGiven ? &start.cell : nullptr, fault))
+      return refuse("--map: the key script starts at " + velmora::shownWord(scriptMap) + " " + scriptCell +
+                    " already");
+    if (!velmora::startRunAt(scriptMap, &scriptCell, fault, scriptStart)) return refuse(fault);
+  } else if (!start.map.empty() &&
+             !velmora::startRunAt(start.map, start.cellGiven ? &start.cell : nullptr, fault)) {
     return refuse(fault);
+  }
 
   velmora::HeadlessMachine machine(std::move(options));
   std::string error;

@@ -46,7 +46,8 @@ bool openSessionFiles(const WindowSession& session, KeyScript& resumed, SessionR
     if (resumed.hasStart &&
         (session.startAtMap == nullptr ||
          !session.startAtMap(resumed.startMap, resumed.startColumn, resumed.startRow, error)))
-      return status = refuseSession(path + ": " + (session.startAtMap ? error : "cannot start at a map")),
+      return status = refuseSession(path + ": line " + std::to_string(resumed.startLine) + ": " +
+                                    (session.startAtMap ? error : "cannot start at a map")),
              false;
     std::fprintf(stderr, "velmora: resuming %s\n", path.c_str());
     files.resumedPath = path;

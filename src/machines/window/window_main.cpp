@@ -19,10 +19,11 @@ using commandLine::OptionId;
 
 constexpr commandLine::Program game = commandLine::Program::window;
 
-// A resumed session's start line, checked as --map and --at are.
+// A resumed session's start line, checked as --map and --at are; the caller
+// names the recording and the line before the fault.
 bool startAtMap(const std::string& map, int column, int row, std::string& fault) {
   const std::string cell = std::to_string(column) + "," + std::to_string(row);
-  return velmora::startRunAt(map, &cell, fault);
+  return velmora::startRunAt(map, &cell, fault, {"start", "start"});
 }
 
 int refuse(const std::string& message) { return commandLine::refuse(game, message); }
