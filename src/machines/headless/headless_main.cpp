@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
         break;
       case OptionId::keys: {
         const std::string& path = given.value;
-        std::string text, error;
-        if (!velmora::files::readFile(path, text, error)) return refuse(error);
-        if (!velmora::parseKeyScript(text, keyScript, error)) return refuse(path + ": " + error);
+        std::string error;
+        // Read as it goes: a file of any size costs a line of memory at a time.
+        if (!velmora::readKeyScript(path, keyScript, error)) return refuse(error);
         if (keyScript.hasStart) {
           // A session that began at a map replays from there.
           const std::string cell =
