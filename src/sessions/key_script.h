@@ -24,7 +24,8 @@
 // at most keyScriptLineBytes bytes before its newline (the recorder writes
 // about 220 at most), a script at most keyScriptMostLines lines and
 // keyScriptMostEntries entries (each key byte of a bytes line, and each down,
-// up, close, calendar, check and data line, counts one).
+// up, close, calendar, check and data line, counts one): a script at the caps
+// costs the runner some 360 MB.
 #pragma once
 
 #include <cstddef>
