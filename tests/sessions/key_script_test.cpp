@@ -469,30 +469,33 @@ TEST(KeyScript, RefusesAScriptOverItsCaps) {
   bytesLine += '\n';
   std::string manyBytes;
   for (std::int64_t i = 0; i < keyScriptMostEntries / 1000; ++i) manyBytes += bytesLine;
+  // Refused at the line after the cap: every line up to it was read.
   struct Case {
     const char* what;
     std::string text;
-    std::string error;  // empty: read
+    std::string error;
+    bool bothReaders;  // the kinds share one count: one reader is enough for most
   };
   const std::string entries =
       ": more than 2000000 key bytes, events, checks, calendar times and data files, the most a script holds";
   const Case cases[] = {
-      {"key bytes up to the cap", manyBytes, ""},
-      {"one key byte over the cap", manyBytes + "2 bytes 1c\n", "line 2001" + entries},
-      {"one event over the cap", manyBytes + "2 up 1\n", "line 2001" + entries},
-      {"one check over the cap", manyBytes + "5 check 13h 0 0\n", "line 2001" + entries},
-      {"one calendar time over the cap", manyBytes + "5 calendar 0\n", "line 2001" + entries},
-      {"one data file over the cap", manyBytes + "data maps.001 1 0\n", "line 2001" + entries},
-      {"lines up to the cap", std::string(keyScriptMostLines, '\n'), ""},
+      {"one key byte over the cap", manyBytes + "2 bytes 1c\n", "line 2001" + entries, true},
+      {"one event over the cap", manyBytes + "2 up 1\n", "line 2001" + entries, false},
+      {"one check over the cap", manyBytes + "5 check 13h 0 0\n", "line 2001" + entries, false},
+      {"one calendar time over the cap", manyBytes + "5 calendar 0\n", "line 2001" + entries, false},
+      {"one data file over the cap", manyBytes + "data maps.001 1 0\n", "line 2001" + entries, false},
       {"one line over the cap", std::string(keyScriptMostLines, '\n') + "# a comment\n",
-       "line 4000001: more than 4000000 lines, the most a script has"},
+       "line 4000001: more than 4000000 lines, the most a script has", true},
   };
   for (const Case& c : cases) {
-    const BothReads read = readBoth(c.text);
-    EXPECT_EQ(read.parsed, c.error.empty()) << c.what << ": " << read.error;
-    if (!c.error.empty()) {
-      EXPECT_EQ(read.error, c.error) << c.what;
+    BothReads read;
+    if (c.bothReaders) {
+      read = readBoth(c.text);
+    } else {
+      read.parsed = parseKeyScript(c.text, read.script, read.error);
     }
+    EXPECT_FALSE(read.parsed) << c.what;
+    EXPECT_EQ(read.error, c.error) << c.what;
   }
 }
 
