@@ -198,9 +198,21 @@ def gpl_seeds():
         yield path.name, path.read_bytes()
 
 
+def recording_seeds():
+    for path in sorted((REPO / "tests/app/scripts").glob("*.keys")):
+        yield path.name, path.read_bytes()
+    every_line = (b"# Velmora 0.40a session\nversion 0.40a\ndata maps.001 3300 1cd50d9d\ndata items.dat 82500 0\n"
+                  b"repeat off\nstart maps.002 12,7\n0us calendar 1798666801\n70 check 13h ac141d10 7bf3f2fd\n"
+                  b"3880929us bytes 1c 9c\n5000ms down Space\n400 up 0x39\n140 check text 0 ffffffff\n"
+                  b"9000000us ending\n9000000us close\n9000001us end\n")
+    yield "every-line-kind.keys", every_line
+    yield "cut-by-a-full-disk.keys", every_line[:every_line.index(b"140 check") + 20]
+    yield "plain-script-without-a-last-newline.keys", b"\xef\xbb\xbf10 down Space\r\n20\tup Space"
+
+
 SEEDS = {"game": game_seeds, "text": text_seeds, "map_file": map_file_seeds, "items": items_seeds,
          "intro": intro_seeds, "tmx": tmx_seeds, "tsx": tsx_seeds, "item_csv": item_csv_seeds,
-         "png": png_seeds, "gpl": gpl_seeds}
+         "png": png_seeds, "gpl": gpl_seeds, "recording": recording_seeds}
 
 for target, seeds in SEEDS.items():
     folder = OUT / target

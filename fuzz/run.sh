@@ -23,11 +23,12 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
-targets=${*:-map_file items intro game text tmx tsx item_csv png gpl}
+targets=${*:-map_file items intro game text tmx tsx item_csv png gpl recording}
 work=$build/fuzz-work
 
 # Inputs a little longer than their format; the items target's spill over a
-# few records after the chosen one.
+# few records after the chosen one; a recording's room for a line past the
+# longest a script may hold.
 max_len() {
   case $1 in
     map_file) echo 2048 ;;
@@ -39,6 +40,7 @@ max_len() {
     tsx) echo 20000 ;;
     item_csv) echo 83012 ;;
     png) echo 20000 ;;
+    recording) echo 8192 ;;
     *) echo 8192 ;;
   esac
 }

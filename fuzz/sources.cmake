@@ -7,6 +7,7 @@ set(velmora_fuzz_sources
   ${CMAKE_CURRENT_LIST_DIR}/intro_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_target.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recording_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tool_targets.cpp)
 set(velmora_fuzz_folder ${CMAKE_CURRENT_LIST_DIR})
 set(velmora_fuzz_libraries velmora_game velmora_mapc_core velmora_itemc_core velmora_assetc_core

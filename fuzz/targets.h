@@ -15,6 +15,8 @@ Outcome runItems(const std::uint8_t* data, std::size_t size);
 Outcome runIntro(const std::uint8_t* data, std::size_t size);
 Outcome runWholeGame(const std::uint8_t* data, std::size_t size);
 Outcome runText(const std::uint8_t* data, std::size_t size);
+// Key scripts and the window's recordings.
+Outcome runRecording(const std::uint8_t* data, std::size_t size);
 // The data compilers' parsers.
 Outcome runTmx(const std::uint8_t* data, std::size_t size);
 Outcome runTsx(const std::uint8_t* data, std::size_t size);
@@ -28,9 +30,10 @@ struct Target {
 };
 
 inline constexpr Target targets[] = {
-    {"map_file", runMapFile}, {"items", runItems}, {"intro", runIntro}, {"game", runWholeGame},
-    {"text", runText},        {"tmx", runTmx},     {"tsx", runTsx},     {"item_csv", runItemCsv},
-    {"png", runPng},          {"gpl", runGpl},
+    {"map_file", runMapFile}, {"items", runItems},         {"intro", runIntro},
+    {"game", runWholeGame},   {"text", runText},           {"tmx", runTmx},
+    {"tsx", runTsx},          {"item_csv", runItemCsv},    {"png", runPng},
+    {"gpl", runGpl},          {"recording", runRecording},
 };
 
 }  // namespace velmora::fuzz

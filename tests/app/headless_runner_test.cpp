@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "support/run_program.h"
@@ -83,6 +84,31 @@ TEST_F(HeadlessRunner, MalformedScriptIsRefusedBeforeTheGameStarts) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("line 4"), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");
+}
+
+// A refusal is one line of standard error whatever the script holds: a line
+// of megabytes is refused at its number, not read whole or echoed.
+TEST_F(HeadlessRunner, AScriptsFaultIsOneLineOfStandardError) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"a line of 5 MB", "10 down Space\n20 down " + std::string(5 << 20, 'x') + "\n30 up Space\n",
+       "velmora-headless: keys: line 2: longer than 4096 bytes, the most a line holds\n"},
+      {"a key that is not UTF-8", "10 down \xff\xfe" + std::string(100, 'k') + "\n",
+       "velmora-headless: keys: line 1: '\\xFF\\xFEkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk'... is not a key "
+       "name or a "
+       "code 1..255\n"},
+  };
+  for (const Case& c : cases) {
+    folder.write("keys", c.keys);
+    const auto run = runHeadless(folder.path(), {"--keys", "keys"});
+    EXPECT_EQ(run.status, 2) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+  }
 }
 
 TEST_F(HeadlessRunner, StopsAfterMaxRefreshesWithStatus124) {

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"MapNotUtf8",
                 {"--map", "../\xff"},
                 "--map takes a map file's name in the data folder (at most 19 characters, no '/'), not "
-                "'../\\xff'"},
+                "'../\\xFF'"},
         Refused{"MapIsAFolder", {"--map", "folder.map"}, "--map folder.map: is a directory"},
         Refused{
             "MapTooShort", {"--map", "short.map"}, "--map short.map: is 9 bytes, not a map file of 414813"},
@@ -287,7 +287,7 @@ TEST(StartAt, AScriptsStartLineStartsTheReplayThere) {
   const auto apart = runHeadless(folder.path(), {"--keys", "session.keys", "--keys", "broken.keys"});
   EXPECT_EQ(apart.status, 2);
   EXPECT_EQ(apart.err,
-            "velmora-headless: broken.keys: starts at 'maps\\xff' 15,16, another script at maps.003 15,16\n");
+            "velmora-headless: broken.keys: starts at 'maps\\xFF' 15,16, another script at maps.003 15,16\n");
 }
 
 // A start the data no longer allows is refused as --map and --at would be,

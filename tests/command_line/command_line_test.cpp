@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"CountNotUtf8",
              runner,
              {"--seed", "1\xff"},
-             "refused: --seed takes a whole number from 0 to 4294967295, not '1\\xff'"},
+             "refused: --seed takes a whole number from 0 to 4294967295, not '1\\xFF'"},
         Line{"UnknownLast",
              runner,
              {"--fast"},

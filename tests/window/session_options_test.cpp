@@ -82,7 +82,7 @@ TEST(WindowSessions, RefusesWhatCannotBeResumedOrWrittenBeforeTheGameStarts) {
       {"--resume " + path, "velmora: " + path + ": is a directory\n"},
       {"--resume " + path + "/bad.keys", "velmora: " + path +
                                              "/bad.keys: line 2: unknown event 'press'; expected down, up, "
-                                             "bytes, close, calendar, check or end\n"},
+                                             "bytes, close, calendar, check, ending or end\n"},
       {"--resume", "velmora: no session to resume in " + path + "/state/velmora/sessions\n"},
       {"--data data --resume " + path + "/gone.keys",
        "velmora: " + path +

@@ -15,6 +15,7 @@
 #include "machines/headless/headless_machine.h"
 #include "platform/files.h"
 #include "records/shown_word.h"
+#include "sessions/recorded_data.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   ::signal(SIGXFSZ, SIG_IGN);
   velmora::HeadlessOptions options;
   velmora::KeyScript keyScript;  // its start line is where the run begins
+  velmora::KeyScript recorded;   // the recordings' versions and data files
   commandLine::Start start;
   std::string scriptMap, scriptCell;  // a recording's start line
   velmora::StartAsked scriptStart;    // and who gave it
@@ -61,9 +63,9 @@ int main(int argc, char** argv) {
         break;
       case OptionId::keys: {
         const std::string& path = given.value;
-        std::string text, error;
-        if (!velmora::files::readFile(path, text, error)) return refuse(error);
-        if (!velmora::parseKeyScript(text, keyScript, error)) return refuse(path + ": " + error);
+        std::string error;
+        // Read as it goes: a file of any size costs a line of memory at a time.
+        if (!velmora::readKeyScript(path, keyScript, error)) return refuse(error);
         if (keyScript.hasStart) {
           // A session that began at a map replays from there.
           const std::string cell =
@@ -83,6 +85,10 @@ int main(int argc, char** argv) {
         std::stable_sort(options.events.begin(), options.events.end(),
                          [](const auto& a, const auto& b) { return a.timeUs < b.timeUs; });
         if (!keyScript.keyRepeat) options.keyRepeat = false;
+        // What the recording depended on, compared once the data folder is known.
+        recorded.version = keyScript.version;
+        recorded.dataFiles.insert(recorded.dataFiles.end(), keyScript.dataFiles.begin(),
+                                  keyScript.dataFiles.end());
         options.calendar.insert(options.calendar.end(), keyScript.calendar.begin(), keyScript.calendar.end());
         options.checks.insert(options.checks.end(), keyScript.checks.begin(), keyScript.checks.end());
         std::stable_sort(options.checks.begin(), options.checks.end(),
@@ -138,6 +144,14 @@ int main(int argc, char** argv) {
   } else if (!start.map.empty() &&
              !velmora::startRunAt(start.map, start.cellGiven ? &start.cell : nullptr, fault)) {
     return refuse(fault);
+  }
+
+  // Said before anything replays: a replay that then diverges has its cause.
+  const std::string changes = velmora::changesSinceRecording(recorded, velmora::versionString);
+  for (std::size_t at = 0; at < changes.size();) {
+    const std::size_t end = changes.find('\n', at);
+    std::fprintf(stderr, "velmora-headless: %s\n", changes.substr(at, end - at).c_str());
+    at = end + 1;
   }
 
   velmora::HeadlessMachine machine(std::move(options));

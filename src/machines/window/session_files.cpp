@@ -12,6 +12,8 @@
 namespace velmora {
 
 namespace {
+constexpr std::int64_t resumeMostUs = 100 * 3'600'000'000LL;
+
 // A session that cannot be opened is refused as an option is.
 int refuseSession(const std::string& fault) {
   return command_line::refuse(command_line::Program::window, fault);
@@ -39,9 +41,14 @@ bool openSessionFiles(const WindowSession& session, KeyScript& resumed, SessionR
       if (found.empty()) return status = refuseSession("no session to resume in " + folder), false;
       path = found.back();
     }
-    std::string text;
-    if (!files::readFile(path, text, error)) return status = refuseSession(error), false;
-    if (!parseKeyScript(text, resumed, error)) return status = refuseSession(path + ": " + error), false;
+    if (!readKeyScript(path, resumed, error)) return status = refuseSession(error), false;
+    // A replay runs at some thirty thousand refreshes a second: past this it
+    // would keep the player waiting longer than a quarter of an hour.
+    if (resumed.lastUs > resumeMostUs)
+      return status = refuseSession(path + ": goes on for " + std::to_string(resumed.lastUs / 3'600'000'000) +
+                                    " hours of play; a session of at most " +
+                                    std::to_string(resumeMostUs / 3'600'000'000) + " hours resumes"),
+             false;
     // A session that began at a map resumes from there.
     if (resumed.hasStart &&
         (session.startAtMap == nullptr ||
@@ -49,7 +56,8 @@ bool openSessionFiles(const WindowSession& session, KeyScript& resumed, SessionR
       return status = refuseSession(path + ": line " + std::to_string(resumed.startLine) + ": " +
                                     (session.startAtMap ? error : "cannot start at a map")),
              false;
-    std::fprintf(stderr, "velmora: resuming %s\n", path.c_str());
+    std::fprintf(stderr, "velmora: resuming %s%s\n", path.c_str(),
+                 resumed.endingUs >= 0 ? ", to just before the key that began the game's goodbye" : "");
     files.resumedPath = path;
   }
 

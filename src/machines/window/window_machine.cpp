@@ -50,9 +50,6 @@ bool WindowMachine::prepare(const WindowSession& session, int& status) {
       return refreshStartUs(check.refresh) >= endingUs;
     });
     resumeEndUs = endingUs;
-    std::fprintf(stderr,
-                 "velmora: that session ended with the game's goodbye; it resumes just before the key that "
-                 "began it\n");
   }
   resumed = ReplayCursor(std::move(script));
   return true;
@@ -290,9 +287,10 @@ void WindowMachine::dataFileOpening(const char* name, const char* path) {
   if (digestFile(path, digest)) recorder.data(name, digest.size, digest.crc);
 }
 
-// A replay never gets here: it hands over before the key that led here.
+// A replay gets here only from a recording made before sessions noted their
+// ending: its new recording notes it, so that one resumes short of it.
 void WindowMachine::endingBegins() {
-  if (!replaying && lastMakeUs >= 0) recorder.ending(lastMakeUs);
+  if (lastMakeUs >= 0) recorder.ending(lastMakeUs);
 }
 
 std::int64_t WindowMachine::calendarSeconds() {
