@@ -18,7 +18,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/refresh_clock.h"
 #include "sessions/key_script.h"
+#include "sessions/recorded_data.h"
 #include "sessions/session_recorder.h"
 #include "support/run_program.h"
 #include "world/map_file_layout.h"
@@ -40,9 +42,14 @@ struct GameRun {
 // disk; its standard output and error then go through pipes, which the limit
 // does not reach. SIGXFSZ is left to the game.
 GameRun runWindowGame(const TemporaryFolder& folder, const std::string& environment,
-                      const std::string& arguments, const std::string& in, long fileSizeLimit = 0) {
+                      const std::string& arguments, const std::string& in, long fileSizeLimit = 0,
+                      int closeAfterSeconds = 0) {
   const std::string out = (folder / "out").string(), err = (folder / "err").string();
-  const std::string game = "timeout 20 env -i SDL_VIDEODRIVER=dummy " + environment +
+  // SIGTERM reaches the game as its close button does.
+  const std::string timeout = closeAfterSeconds > 0
+                                  ? "timeout --preserve-status -s TERM " + std::to_string(closeAfterSeconds)
+                                  : "timeout 20";
+  const std::string game = timeout + " env -i SDL_VIDEODRIVER=dummy " + environment +
                            (fileSizeLimit > 0 ? " prlimit --fsize=" + std::to_string(fileSizeLimit) : "") +
                            " '" + VELMORA_WINDOW_GAME + "' " + arguments;
   if (fileSizeLimit <= 0) {
@@ -67,6 +74,7 @@ TEST(WindowSessions, RefusesWhatCannotBeResumedOrWrittenBeforeTheGameStarts) {
   // A data folder of one map, for the start lines that no longer serve.
   folder.write("gone.keys", "# a session\nstart maps.009 15,16\n");
   folder.write("edge.keys", "start maps.001 229,20\n");
+  folder.write("long.keys", "# a session\nversion 0.40a\n363600000ms down Esc\n");
   std::filesystem::create_directory(folder / "data");
   folder.write("data/maps.001", "");
   std::filesystem::resize_file(folder / "data/maps.001", mapFileBytes);
@@ -91,6 +99,10 @@ TEST(WindowSessions, RefusesWhatCannotBeResumedOrWrittenBeforeTheGameStarts) {
        "velmora: " + path +
            "/edge.keys: line 1: start maps.001: the cell 229,20 is outside columns 10..228 and rows 7..193, "
            "where the hero can stand\n"},
+      {"--resume " + path + "/long.keys",
+       "velmora: " + path +
+           "/long.keys: goes on for 101 hours of play; a session of at most 100 hours "
+           "resumes\n"},
       {"--record " + path, "velmora: " + path + ": is a directory\n"},
       {"--record " + path + "/no-folder/s.keys",
        "velmora: " + path + "/no-folder/s.keys: No such file or directory\n"},
@@ -433,6 +445,119 @@ TEST(WindowSessions, ALongSessionOutlastsShortOnesAndNamesDoNotCount) {
     std::set<std::string> expected(written.end() - 5, written.end());
     expected.insert(longName);
     EXPECT_EQ(kept, expected) << "after run " << run;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Esc on the map ends the game for good, as it always did; but its session,
+// resumed, stands just before that Esc: the hero on the map, nothing of the
+// goodbye shown, and what follows is the player's again.
+TEST(WindowSessions, ASessionEndedByTheGoodbyeResumesJustBeforeTheKeyThatBeganIt) {
+  TemporaryFolder folder;
+  const std::string path = folder.path().string();
+  const std::string home = "HOME=" + path;
+  // Recorded before sessions noted their ending: its resume plays to the end,
+  // and the new recording notes where the ending began.
+  folder.write("cave.keys",
+               "start maps.005 21,37\nrepeat off\n0us calendar 9\n60 bytes 01\n64 bytes 81\n200 bytes 39\n"
+               "204 bytes b9\n400 bytes 39\n404 bytes b9\n600 bytes 39\n604 bytes b9\n");
+  const GameRun ended = runWindowGame(
+      folder, home, "--resume " + path + "/cave.keys --record " + path + "/ended.keys", VELMORA_DATA_DIR);
+  ASSERT_EQ(ended.status, 0) << ended.err;
+  KeyScript recorded;
+  std::string error;
+  ASSERT_TRUE(readKeyScript(path + "/ended.keys", recorded, error)) << error;
+  EXPECT_EQ(recorded.endingUs, refreshStartUs(60));
+  EXPECT_EQ(recorded.version, "0.40a");
+  std::vector<std::string> noted;
+  for (const auto& file : recorded.dataFiles) noted.push_back(file.name);
+  EXPECT_EQ(noted, (std::vector<std::string>{"items.dat", "maps.005"}));  // no title: no intro.tdx
+
+  const GameRun resumed =
+      runWindowGame(folder, home, "--resume " + path + "/ended.keys --record " + path + "/again.keys",
+                    VELMORA_DATA_DIR, 0, 3);
+  EXPECT_EQ(resumed.status, 0);  // closed, not ended
+  EXPECT_EQ(resumed.err, "velmora: resuming " + path +
+                             "/ended.keys, to just before the key that began the game's goodbye\n");
+  KeyScript again;
+  ASSERT_TRUE(readKeyScript(path + "/again.keys", again, error)) << error;
+  EXPECT_EQ(again.endingUs, -1);
+  for (const KeyEvent& event : again.events)
+    EXPECT_EQ(event.kind, KeyEventKind::close)
+        << "line " << event.line << ": nothing before the Esc was held";
+  ASSERT_GT(again.endUs, refreshStartUs(100));
+  // The map as it stood without the Esc: the same frame as a run that never
+  // pressed it.
+  folder.write("stay.keys", "start maps.005 21,37\n0us calendar 9\n");
+  for (const char* run : {"again", "stay"}) {
+    const auto snap =
+        runHeadless(folder.path(), {"--data", VELMORA_DATA_DIR, "--keys", path + "/" + run + ".keys",
+                                    "--max-refreshes", "101", "--snap", "100=" + path + "/" + run + ".png"});
+    EXPECT_EQ(snap.status, 124) << snap.err;
+  }
+  EXPECT_EQ(readWholeFile(folder / "again.png"), readWholeFile(folder / "stay.png"));
+}
+
+// What a recording depended on is compared before anything replays: a
+// changed or missing data file and another version are each said in a line,
+// by the window and by the runner alike; a replay that still plays as
+// recorded goes on.
+TEST(WindowSessions, AResumeSaysWhichDataFileChangedBeforeReplaying) {
+  TemporaryFolder folder;
+  const std::string path = folder.path().string();
+  std::filesystem::copy(VELMORA_DATA_DIR, folder / "data");
+  const std::string maps005 = readWholeFile(folder / "data/maps.005");
+  struct Case {
+    const char* name;
+    std::string recordedLines;
+    std::string said;  // after "PROGRAM: "
+  };
+  const std::string start = "start maps.005 21,37\nrepeat off\n0us calendar 9\n";
+  const Case cases[] = {
+      {"a data file as it was",
+       "version 0.40a\ndata maps.005 " + std::to_string(maps005.size()) + " " +
+           [&] {
+             char crc[9];
+             DataDigest digest;
+             EXPECT_TRUE(digestFile((folder / "data/maps.005").c_str(), digest));
+             std::snprintf(crc, sizeof crc, "%08x", digest.crc);
+             return std::string(crc);
+           }() +
+           "\n",
+       ""},
+      {"a changed data file",
+       "version 0.40a\ndata maps.005 " + std::to_string(maps005.size()) + " 0badf00d\n",
+       "maps.005 has changed since this session was recorded\n"},
+      {"a file gone", "version 0.40a\ndata maps.077 10 00000000\n",
+       "maps.077 is missing or cannot be read; this session was recorded with it\n"},
+      {"another version", "version 0.39\n",
+       "this session was recorded by version 0.39 of the game; this is 0.40a\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write("old.keys", start + c.recordedLines + "100 bytes 39\n");
+    const auto replayed = runHeadless(
+        folder.path(), {"--data", "data", "--keys", path + "/old.keys", "--max-refreshes", "200"});
+    EXPECT_EQ(replayed.status, 124);
+    auto prefixed = [](const std::string& lines, const std::string& program) {
+      std::string out;
+      for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = lines.find('\n', at);
+        out += program + ": " + lines.substr(at, end + 1 - at);
+        at = end + 1;
+      }
+      return out;
+    };
+    EXPECT_EQ(replayed.err, prefixed(c.said, "velmora-headless") + "headless: stopped after 200 refreshes\n");
+    const GameRun resumed = runWindowGame(
+        folder, "HOME=" + path, "--data data --resume " + path + "/old.keys --no-record", path, 0, 2);
+    EXPECT_EQ(resumed.status, 0);
+    EXPECT_EQ(resumed.err, "velmora: resuming " + path + "/old.keys\n" + prefixed(c.said, "velmora"));
   }
 }
 
