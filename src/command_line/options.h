@@ -111,7 +111,9 @@ inline constexpr Option options[] = {
      "keep no recording of this session"},
     {OptionId::resume, "--resume", nullptr, Takes::optionalValue, "FILE", forWindow, 0, 0, nullptr,
      "replay a recording unseen and play on where it ended\n(no FILE: the last session)",
-     ". A session that began at a map resumes there"},
+     ". A session that began at a map resumes there; one ended by Esc on the map resumes just before that "
+     "Esc. "
+     "A data file that changed since the recording is named before anything replays"},
     {OptionId::help, "--help", "-h", Takes::nothing, nullptr, forBoth, 0, 0, nullptr, "this text"},
     {OptionId::version, "--version", nullptr, Takes::nothing, nullptr, forBoth, 0, 0, nullptr,
      "the game's version"},
