@@ -95,6 +95,15 @@ struct Outcome {
   std::int64_t refreshes = 0;  // how many the run took
 };
 
+// The outcome of a parser that ran no game: its refusal, or none.
+inline Outcome parserOutcome(bool refused, const std::string& message) {
+  Outcome outcome;
+  outcome.status = refused ? 1 : 0;
+  outcome.console = message;
+  outcome.textMode = true;
+  return outcome;
+}
+
 // How long a run may go: refreshes (fades and pauses pass many cheaply),
 // whole frames presented (what the time of a run goes into), and key polls (a
 // screen waiting for a key that never comes polls 1,428 times a refresh).

@@ -19,14 +19,6 @@ namespace {
 // The longest refusal: "line N: " and a fixed text around one quoted word.
 constexpr std::size_t longestRefusal = 320;
 
-Outcome readOutcome(bool refused, const std::string& message) {
-  Outcome outcome;
-  outcome.status = refused ? 1 : 0;
-  outcome.console = message;
-  outcome.textMode = true;
-  return outcome;
-}
-
 bool sameScript(const KeyScript& a, const KeyScript& b, bool sameLines) {
   if (a.events.size() != b.events.size() || a.checks.size() != b.checks.size()) return false;
   for (std::size_t i = 0; i < a.events.size(); ++i) {
@@ -188,7 +180,7 @@ Outcome runRecording(const std::uint8_t* data, std::size_t size) {
     if (error.size() > longestRefusal)
       brokenPromise("a refusal of " + std::to_string(error.size()) + " bytes");
     if (error.rfind("line ", 0) != 0) brokenPromise("a refusal without its line: " + error);
-    return readOutcome(true, error);
+    return parserOutcome(true, error);
   }
   checkInOrder(whole);
   checkStartLine(whole);
@@ -198,7 +190,7 @@ Outcome runRecording(const std::uint8_t* data, std::size_t size) {
     if (!parseKeyScript(written, again, error)) brokenPromise("the script written back is refused: " + error);
     if (!sameScript(whole, again, false)) brokenPromise("the script written back reads as another");
   }
-  return readOutcome(false, "");
+  return parserOutcome(false, "");
 }
 
 }  // namespace velmora::fuzz

@@ -25,14 +25,6 @@ namespace velmora::fuzz {
 
 namespace {
 
-Outcome toolOutcome(bool refused, const std::string& message) {
-  Outcome outcome;
-  outcome.status = refused ? 1 : 0;
-  outcome.console = message;
-  outcome.textMode = true;
-  return outcome;
-}
-
 // The real tilesets under tmx/tilesets/ in the run folder, once.
 const std::string& mapFolder() {
   static const std::string folder = [] {
@@ -66,12 +58,12 @@ Outcome runTmx(const std::uint8_t* data, std::size_t size) {
   const std::string path = writeRunFile("tmx/map.tmx", data, size);
   mapc::MapBuild build;
   std::string error;
-  if (!mapc::compileMap(path, itemNames(), build, error)) return toolOutcome(true, error);
-  if (!mapc::checkMap(build, error)) return toolOutcome(true, error);
+  if (!mapc::compileMap(path, itemNames(), build, error)) return parserOutcome(true, error);
+  if (!mapc::checkMap(build, error)) return parserOutcome(true, error);
   const Bytes file = mapc::encodeMapFile(*build.map);
   if (file.size() != mapFileBytes)
     brokenPromise("a compiled map file of " + std::to_string(file.size()) + " bytes");
-  return toolOutcome(false, build.output);
+  return parserOutcome(false, build.output);
 }
 
 Outcome runTsx(const std::uint8_t* data, std::size_t size) {
@@ -84,9 +76,9 @@ Outcome runTsx(const std::uint8_t* data, std::size_t size) {
   map->tileAttributes.fill(0);
   try {
     const mapc::TilesetInfo info = mapc::readTileset(path, *map);
-    return toolOutcome(false, std::to_string(info.tileCount) + " tiles");
+    return parserOutcome(false, std::to_string(info.tileCount) + " tiles");
   } catch (const mapc::MapFault& fault) {
-    return toolOutcome(true, fault.line);
+    return parserOutcome(true, fault.line);
   }
 }
 
@@ -103,7 +95,7 @@ Outcome runItemCsv(const std::uint8_t* data, std::size_t size) {
   std::string error;
   if (!table) {
     if (!items::compileItemTable(std::string(data, data + size), "items.csv", file, error))
-      return toolOutcome(true, error);
+      return parserOutcome(true, error);
   } else {
     file.assign(data, data + std::min(size, items::fileBytes));
     file.resize(items::fileBytes);
@@ -113,7 +105,7 @@ Outcome runItemCsv(const std::uint8_t* data, std::size_t size) {
   if (!items::compileItemTable(csv, "decompiled.csv", again, error))
     brokenPromise("a decompiled table is refused: " + error);
   if (again != file) brokenPromise("a table does not survive its CSV");
-  return toolOutcome(false, "");
+  return parserOutcome(false, "");
 }
 
 Outcome runPng(const std::uint8_t* data, std::size_t size) {
@@ -125,9 +117,9 @@ Outcome runPng(const std::uint8_t* data, std::size_t size) {
                     std::to_string(image.pixels.size()) + " pixels");
     if (image.width == introc::bandWidth && image.height == introc::bandHeight)
       introc::introTilesFromBand(image);
-    return toolOutcome(false, assetc::sizeText(image.width, image.height));
+    return parserOutcome(false, assetc::sizeText(image.width, image.height));
   } catch (const assetc::AssetError& error) {
-    return toolOutcome(true, error.what());
+    return parserOutcome(true, error.what());
   }
 }
 
@@ -137,9 +129,9 @@ Outcome runGpl(const std::uint8_t* data, std::size_t size) {
         assetc::parseGimpPalette(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.gpl");
     for (std::uint8_t component : palette)
       if (component > 63) brokenPromise("a palette component of " + std::to_string(component));
-    return toolOutcome(false, "");
+    return parserOutcome(false, "");
   } catch (const assetc::AssetError& error) {
-    return toolOutcome(true, error.what());
+    return parserOutcome(true, error.what());
   }
 }
 

@@ -6,10 +6,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "support/run_program.h"
 #include "support/scratch_nodes.h"
 #include "support/temporary_folder.h"
+#include "support/tool_run.h"
 
 namespace velmora {
 namespace {
@@ -223,44 +222,25 @@ constexpr int linesRecorded = 40;
 
 // One session's lines, the same with a limit or without one.
 LimitedRun recordUnder(const TemporaryFolder& folder, const std::string& name, rlim_t limit) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return {-1, "no pipe"};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    // A pipe, as no file may grow here.
-    ::dup2(pipeEnds[1], 2);
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit small{limit, limit};
-    if (limit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(99);
-    SessionRecorder recorder;
-    std::string error;
-    if (!recorder.open((folder / name).string(), SessionRecorder::Placing::replace,
-                       "# Velmora test session\n", error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      ::_exit(1);
-    }
-    for (int i = 1; i <= linesRecorded; ++i) {
-      const std::uint8_t key[] = {static_cast<std::uint8_t>(i)};
-      recorder.bytes(i * 1000, key, 1);
-      recorder.check(i * 70, true, 0x12345678u * i, 0x9abcdef0u);
-    }
-    const bool whole = recorder.finish(linesRecorded * 1000 + 1, error);
-    if (!whole) std::fprintf(stderr, "finish: %s\n", error.c_str());
-    ::_exit(whole ? 0 : 2);
-  }
-  ::close(pipeEnds[1]);
-  LimitedRun run{-1, ""};
-  char block[4096];
-  ssize_t got;
-  while ((got = ::read(pipeEnds[0], block, sizeof block)) > 0)
-    run.said.append(block, static_cast<std::size_t>(got));
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
+  const testing::ToolRun run =
+      testing::runInChild(limit == RLIM_INFINITY ? 0 : static_cast<long>(limit), [&] {
+        SessionRecorder recorder;
+        std::string error;
+        if (!recorder.open((folder / name).string(), SessionRecorder::Placing::replace,
+                           "# Velmora test session\n", error)) {
+          std::fprintf(stderr, "%s\n", error.c_str());
+          return 1;
+        }
+        for (int i = 1; i <= linesRecorded; ++i) {
+          const std::uint8_t key[] = {static_cast<std::uint8_t>(i)};
+          recorder.bytes(i * 1000, key, 1);
+          recorder.check(i * 70, true, 0x12345678u * i, 0x9abcdef0u);
+        }
+        const bool whole = recorder.finish(linesRecorded * 1000 + 1, error);
+        if (!whole) std::fprintf(stderr, "finish: %s\n", error.c_str());
+        return whole ? 0 : 2;
+      });
+  return {run.status, run.err};
 }
 
 // A full disk costs the rest of the recording, never a line of what came

@@ -26,11 +26,12 @@ struct ToolRun {
   std::string err;
 };
 
-// fileSizeLimit > 0 stands in for a full disk: writes past it fail with
-// EFBIG (SIGXFSZ ignored, as the limit alone would kill the tool).
-// unprivileged runs the tool as a user whom read-only folders stop.
-inline ToolRun runTool(const std::vector<std::string>& args, long fileSizeLimit = 0,
-                       bool unprivileged = false) {
+// Runs body in a child process and collects its standard error; what body
+// returns is the child's exit status. fileSizeLimit > 0 stands in for a full
+// disk: writes past it fail with EFBIG (SIGXFSZ ignored, as the limit alone
+// would kill the child).
+template <class Body>
+ToolRun runInChild(long fileSizeLimit, Body body) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {-1, "no pipe"};
   const pid_t child = ::fork();
@@ -41,15 +42,9 @@ inline ToolRun runTool(const std::vector<std::string>& args, long fileSizeLimit 
     if (fileSizeLimit > 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
     }
-    if (unprivileged && !becomeUnprivileged()) ::_exit(126);
-    ::alarm(30);  // a tool that hangs (on a FIFO, say) fails its test instead of stalling it
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+    ::_exit(body());
   }
   ::close(pipeEnds[1]);
   std::string err;
@@ -61,6 +56,21 @@ inline ToolRun runTool(const std::vector<std::string>& args, long fileSizeLimit 
   int status = 0;
   ::waitpid(child, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), err};
+}
+
+// A tool run as the build runs it; unprivileged runs it as a user whom
+// read-only folders stop.
+inline ToolRun runTool(const std::vector<std::string>& args, long fileSizeLimit = 0,
+                       bool unprivileged = false) {
+  return runInChild(fileSizeLimit, [&] {
+    if (unprivileged && !becomeUnprivileged()) return 126;
+    ::alarm(30);  // a tool that hangs (on a FIFO, say) fails its test instead of stalling it
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    return 127;
+  });
 }
 
 // A scratch folder holding one of each thing that is not a regular file.
