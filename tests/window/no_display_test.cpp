@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/run_program.h"
@@ -74,6 +75,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Start{"DriverNamedFifoItems", "SDL_VIDEODRIVER=dummy", false, "items.dat", 1,
                             startupLines + "Couldn't open file!\n\n", unrecorded}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A display that is named but does not answer ends the game before it plays
+// (SDL would fall back to a driver that shows nothing), and the session it
+// would have recorded leaves nothing behind.
+TEST(NoDisplay, AWindowThatCannotOpenLeavesNoSession) {
+  TemporaryFolder folder;
+  const std::string command = "cd '" VELMORA_DATA_DIR "' && timeout 10 env -i HOME='" +
+                              folder.path().string() + "' DISPLAY=:65000 '" + VELMORA_WINDOW_GAME + "' >'" +
+                              (folder / "out").string() + "' 2>'" + (folder / "err").string() + "'";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_NE(readWholeFile(folder / "err").find("velmora: cannot open a window: "), std::string::npos);
+  const auto sessions = folder / ".local/state/velmora/sessions";
+  ASSERT_TRUE(std::filesystem::is_directory(sessions));
+  EXPECT_TRUE(std::filesystem::is_empty(sessions));
+}
 
 }  // namespace
 }  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "machines/window/sdl_keys.h"
@@ -22,7 +24,10 @@ GameWindow::GameWindow() { theLink = &link; }
 int GameWindow::run(ProgramEntry program, const WindowSession& session) {
   int refusedStatus = 0;
   if (!machine.prepare(session, refusedStatus)) return refusedStatus;
-  if (!openWindow()) return 1;
+  if (!openWindow()) {
+    machine.abandon();  // a session that never played leaves no recording
+    return 1;
+  }
   const auto clockStart = WindowMachine::Clock::now();
   machine.start(clockStart);
   probe::start(clockStart);
@@ -66,6 +71,17 @@ int GameWindow::run(ProgramEntry program, const WindowSession& session) {
 bool GameWindow::openWindow() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "velmora: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  // A display that is named but does not answer makes SDL fall back to a
+  // driver that shows nothing, where the game would play unseen for ever.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* named = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (named == nullptr || named[0] == '\0') &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "velmora: cannot open a window: no display answers (SDL fell back to '%s')\n",
+                 driver);
+    SDL_Quit();
     return false;
   }
   // Without controller support the keyboard still plays; connected

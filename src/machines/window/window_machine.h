@@ -46,6 +46,9 @@ class WindowMachine final : public Machine {
   // Game thread, after the program returned with status: the recording ends,
   // whole, and the sessions kept are chosen. The status to exit with.
   int finish(int status);
+  // Main thread, when the game never starts (no window): the recording
+  // begun goes.
+  void abandon() { recorder.discard(); }
   // After the game thread ended: its last console text did not end the line.
   bool consoleLineOpen() const { return lineOpen; }
 
