@@ -160,11 +160,13 @@ inline constexpr const char* windowDescription[] = {
 };
 inline constexpr Entry windowKeys[] = {
     {"Arrow keys", "walk; hold Left Shift to walk faster"},
-    {"Space", "talk, read, open chests, pick things up; the next page of a text box"},
+    {"Space",
+     "talk, read, open chests, pick things up; the next page of a text box; in the title sequence, cuts "
+     "short the fire, the credits and the story (the title screen waits for Enter)"},
     {"Left Shift", "types text faster"},
     {"Tab", "the party menu"},
     {"Esc", "leaves menus; on the map, ends the game"},
-    {"Enter", "starts the game on the title screen"},
+    {"Enter", "on the title screen, and only there: starts the game once the story page has scrolled past"},
     {"Alt+Enter", "fullscreen on and off"},
     {"F12", "a screenshot: the 320 x 200 frame and the window's picture"},
     {"F11", "starts and stops an animated GIF of the game"},
@@ -229,6 +231,20 @@ inline constexpr ExitStatus headlessStatuses[] = {
 
 inline constexpr Page pages[] = {
     {Program::window, "velmora", "a tile-based role-playing game of 1997, in a window", 20,
+     "keys:\n"
+     "  Arrow keys        walk; hold Left Shift to walk faster\n"
+     "  Space             talk, read, open chests, pick things up; a text box's next\n"
+     "                    page; in the title sequence, cuts short the fire, the\n"
+     "                    credits and the story\n"
+     "  Left Shift        types text faster\n"
+     "  Tab               the party menu\n"
+     "  Esc               leaves menus; on the map, ends the game\n"
+     "  Enter             starts the game, on the title screen only\n"
+     "  Alt+Enter         fullscreen on and off\n"
+     "  F12               a screenshot: the 320 x 200 frame and the window's picture\n"
+     "  F11               starts and stops an animated GIF of the game\n"
+     "  Game controller   d-pad or left stick: arrows; A: Space; B: Esc; Start: Enter;\n"
+     "                    Back: Tab; X or a shoulder button: Left Shift\n"
      "Sessions are recorded into $XDG_STATE_HOME/velmora/sessions (else\n"
      "~/.local/state/velmora/sessions), the last 5 kept; velmora-headless --keys FILE\n"
      "replays one.",

@@ -297,11 +297,40 @@ TEST(Help, TheWindowsTextIsAsItWas) {
             "                    (no FILE: the last session)\n"
             "  --help            this text\n"
             "  --version         the game's version\n"
+            "keys:\n"
+            "  Arrow keys        walk; hold Left Shift to walk faster\n"
+            "  Space             talk, read, open chests, pick things up; a text box's next\n"
+            "                    page; in the title sequence, cuts short the fire, the\n"
+            "                    credits and the story\n"
+            "  Left Shift        types text faster\n"
+            "  Tab               the party menu\n"
+            "  Esc               leaves menus; on the map, ends the game\n"
+            "  Enter             starts the game, on the title screen only\n"
+            "  Alt+Enter         fullscreen on and off\n"
+            "  F12               a screenshot: the 320 x 200 frame and the window's picture\n"
+            "  F11               starts and stops an animated GIF of the game\n"
+            "  Game controller   d-pad or left stick: arrows; A: Space; B: Esc; Start: Enter;\n"
+            "                    Back: Tab; X or a shoulder button: Left Shift\n"
             "Sessions are recorded into $XDG_STATE_HOME/velmora/sessions (else\n"
             "~/.local/state/velmora/sessions), the last 5 kept; velmora-headless --keys FILE\n"
             "replays one.\n"
             "status: 0 normal end, 1 the game's fatal exit or no window, 2 refused options,\n"
             "4 a resumed session no longer plays as it was recorded\n");
+}
+
+// The help's keys are written out by hand; the manual's KEYS come from the
+// table. A key in one must be in the other, in the help's key column.
+TEST(Help, TheWindowsHelpListsEveryKeyOfItsManual) {
+  const std::string help = helpText(window);
+  const std::size_t keysAt = help.find("\nkeys:\n");
+  ASSERT_NE(keysAt, std::string::npos);
+  std::vector<std::string> listed;
+  std::istringstream in(help.substr(keysAt + 7));
+  for (std::string line; std::getline(in, line) && line.rfind("  ", 0) == 0;)
+    if (line[2] != ' ') listed.push_back(line.substr(2, line.find("  ", 2) - 2));
+  std::vector<std::string> manual;
+  for (const Entry& key : pageOf(window).keys) manual.push_back(key.term);
+  EXPECT_EQ(listed, manual);
 }
 
 TEST(Help, TheRunnersRangesAreTheOnesItChecks) {
