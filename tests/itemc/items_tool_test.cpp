@@ -128,7 +128,9 @@ TEST_F(ItemsTool, ARefusedTableWritesNothing) {
 TEST_F(ItemsTool, ARelativePathIsNamedAsGiven) {
   std::filesystem::create_directory(folder / "data");
   write("data/wide.csv", goodTable + "10,Ashwood Staff,,weapon,2,0,0,0,1,6,7,0,1,210,0\n");
-  write("data/items.csv", goodTable);
+  write("data/items.csv", goodTable + "102,Item Counter,,0,0,0,0,0,0,0,0,0,0,0,1\n");
+  write("data/shops.csv", "shop,item\n1,Tonic\n");
+  write("data/herb.csv", "shop,item\n1,Healing Herb\n");
   const struct {
     std::vector<std::string> args;
     std::string line;
@@ -140,12 +142,37 @@ TEST_F(ItemsTool, ARelativePathIsNamedAsGiven) {
       {{"compile", "data/items.csv", "no/such/folder/items.dat"},
        "no/such/folder/items.dat: cannot be written: No such file or directory"},
       {{"decompile", "data/items.csv", "folder"}, "folder: is a directory"},
+      {{"stock", "data/items.csv", "data/shops.csv", "stock.cpp"},
+       "data/shops.csv: line 2, column 2 (item): item 'Tonic' is not a name in data/items.csv"},
+      {{"stock", "data/wide.csv", "fifo", "stock.cpp"}, "fifo: is a FIFO, not a regular file"},
+      {{"stock", "data/items.csv", "data/herb.csv", "folder"}, "folder: is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     expectRefusal(itemsInFolder(c.args), c.line);
   }
   EXPECT_EQ(leftovers({"items.csv", "items.dat", "data"}), std::vector<std::string>{});
+}
+
+// The stock is written as the game's source only when the table and the
+// stock both pass; a refused stock leaves the older source as it was.
+TEST_F(ItemsTool, TheStockBecomesTheGamesSourceOrNothing) {
+  write("counter.csv", goodTable + "102,Item Counter,,0,0,0,0,0,0,0,0,0,0,0,1\n");
+  write("shops.csv", "shop,item\n1,Healing Herb\n1,1\n");
+  const ToolRun run = items({"stock", path("counter.csv"), path("shops.csv"), path("stock.cpp")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string source = read("stock.cpp");
+  EXPECT_NE(source.find("shop1[] = {2, 1, 1};"), std::string::npos) << source;
+  write("bad.csv", "shop,item\n1,Healing Herb\n1,Item Counter\n");
+  expectRefusal(items({"stock", path("counter.csv"), path("bad.csv"), path("stock.cpp")}),
+                path("bad.csv") +
+                    ": line 3, column 2 (item): 'Item Counter' (item 102) is the counter of shop 1, "
+                    "which the party cannot carry");
+  EXPECT_EQ(read("stock.cpp"), source);
+  EXPECT_EQ(items({"stock", path("counter.csv"), path("shops.csv")}).status, 2);
+  EXPECT_EQ(leftovers({"items.csv", "items.dat", "counter.csv", "shops.csv", "bad.csv", "stock.cpp"}),
+            std::vector<std::string>{});
 }
 
 TEST_F(ItemsTool, DecompilingAndCompilingAgainGivesTheSameFile) {
