@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "game/item_database.h"
 #include "game/item_record.h"
 #include "item_rules.h"
 #include "item_table.h"
@@ -11,8 +12,6 @@
 
 namespace velmora::items {
 namespace {
-
-constexpr int nothingEntry = 150;  // heads the equipment lists; never sold
 
 // A value as a message quotes it, bytes a terminal would not show as \xNN.
 std::string shown(const std::string& value) {
