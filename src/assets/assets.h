@@ -1,7 +1,7 @@
 // The game's built-in pictures, fonts and palettes. The tables are generated at
 // build time from the indexed PNGs and GIMP palettes under assets/art; of
-// assets/, only this header and shop_tables.h (the stock lists) are written by
-// hand.
+// assets/, only this header and shop_tables.h (which declares the stock lists
+// compiled from data/shops.csv) are written by hand.
 #pragma once
 
 #include <cstddef>

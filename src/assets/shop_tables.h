@@ -1,18 +1,15 @@
-// The shops' built-in stock lists, indexed by shop number. Shop 0 opens no
-// shop; shops 3 to 5 talk but sell nothing (their texts are the shops' own,
-// in menus/shop_texts.h).
+// The shops' stock lists, indexed by shop number, compiled from data/shops.csv
+// by velmora-items at build time. Shop 0 opens no shop; a shop beyond the
+// table or without entries sells nothing (its texts are in menus/shop_texts.h).
 #pragma once
 
 #include <cstdint>
 
 namespace velmora {
 
-constexpr int stockListCount = 3;
+extern const int stockListCount;
 
-// A count byte, then that many item numbers.
-inline constexpr std::uint8_t noStock[] = {0};
-inline constexpr std::uint8_t itemShopStock[] = {1, 9};
-inline constexpr std::uint8_t weaponShopStock[] = {6, 4, 5, 6, 7, 8, 10};
-inline constexpr const std::uint8_t* stockLists[stockListCount] = {noStock, itemShopStock, weaponShopStock};
+// Each a count byte, then that many item numbers.
+extern const std::uint8_t* const stockLists[];
 
 }  // namespace velmora

@@ -106,8 +106,10 @@ TEST(ItemNames, OnlyRecordsThePartyCanHoldAreMeasured) {
       {"picked up, kind 0 (a keepsake)", row(20, wide, "0", 1), true},
       {"usable, not yet placed", row(21, wide, "usable", 0), true},
       {"equipment, not yet placed", row(22, wide, "helmet", 0), true},
-      {"sold in the item shop, kind 0", row(9, wide, "0", 0), true},
-      {"sold in the weapon shop, kind 0", row(6, wide, "0", 0), true},
+      // A shop sells only records like these three (the stock refuses the
+      // rest: tests/itemc/shop_stock_test.cpp), so a record's number in a
+      // shop's stock changes nothing here.
+      {"numbered as an item of the weapon shop, kind 0", row(6, wide, "0", 0), false},
       {"a sign", row(100, wide, "0", 0), false},
       {"a shop counter", "102," + wide + ",,0,0,0,0,0,0,0,0,0,0,0,1,\n", false},
       {"beyond 255, which no map, shop or pack can hold", row(300, wide, "weapon", 1), false},

@@ -2,6 +2,7 @@
 // cannot be written ends in one line naming the file and the fault, status 1,
 // and no file left behind (an older output stays as it was).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,20 @@ class ItemsTool : public ToolFolder {
   static ToolRun items(std::vector<std::string> args, long fileSizeLimit = 0, bool unprivileged = false) {
     args.insert(args.begin(), VELMORA_ITEMS_PATH);
     return runTool(args, fileSizeLimit, unprivileged);
+  }
+  // Run from inside the folder, as the build runs it from the repository
+  // root with paths relative to it.
+  ToolRun itemsInFolder(std::vector<std::string> args) const {
+    args.insert(args.begin(), VELMORA_ITEMS_PATH);
+    const std::string where = folder.string();
+    return runInChild(0, [&] {
+      if (::chdir(where.c_str()) != 0) return 126;
+      std::vector<char*> argv;
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      return 127;
+    });
   }
   // One line, status 1.
   static void expectRefusal(const ToolRun& run, const std::string& line) {
@@ -107,6 +122,57 @@ TEST_F(ItemsTool, ARefusedTableWritesNothing) {
   expectRefusal(items({"compile", path("bom.csv"), path("bom.dat")}),
                 path("bom.csv") + ": line 1: a UTF-8 byte-order mark starts the file; save it without one");
   EXPECT_EQ(leftovers({"items.csv", "items.dat", "wide.csv", "bom.csv"}), std::vector<std::string>{});
+}
+
+// A message names every file as it was given, never made absolute.
+TEST_F(ItemsTool, ARelativePathIsNamedAsGiven) {
+  std::filesystem::create_directory(folder / "data");
+  write("data/wide.csv", goodTable + "10,Ashwood Staff,,weapon,2,0,0,0,1,6,7,0,1,210,0\n");
+  write("data/items.csv", goodTable + "102,Item Counter,,0,0,0,0,0,0,0,0,0,0,0,1\n");
+  write("data/shops.csv", "shop,item\n1,Tonic\n");
+  write("data/herb.csv", "shop,item\n1,Healing Herb\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"compile", "data/wide.csv", "wide.dat"},
+       "data/wide.csv: line 4, column 2 (name): \"Ashwood Staff\" is 6 pixels too wide for the shop's name "
+       "window"},
+      {{"compile", "./data/../data/none.csv", "none.dat"}, "./data/../data/none.csv: no such file"},
+      {{"compile", "data/items.csv", "no/such/folder/items.dat"},
+       "no/such/folder/items.dat: cannot be written: No such file or directory"},
+      {{"decompile", "data/items.csv", "folder"}, "folder: is a directory"},
+      {{"stock", "data/items.csv", "data/shops.csv", "stock.cpp"},
+       "data/shops.csv: line 2, column 2 (item): item 'Tonic' is not a name in data/items.csv"},
+      {{"stock", "data/wide.csv", "fifo", "stock.cpp"}, "fifo: is a FIFO, not a regular file"},
+      {{"stock", "data/items.csv", "data/herb.csv", "folder"}, "folder: is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    expectRefusal(itemsInFolder(c.args), c.line);
+  }
+  EXPECT_EQ(leftovers({"items.csv", "items.dat", "data"}), std::vector<std::string>{});
+}
+
+// The stock is written as the game's source only when the table and the
+// stock both pass; a refused stock leaves the older source as it was.
+TEST_F(ItemsTool, TheStockBecomesTheGamesSourceOrNothing) {
+  write("counter.csv", goodTable + "102,Item Counter,,0,0,0,0,0,0,0,0,0,0,0,1\n");
+  write("shops.csv", "shop,item\n1,Healing Herb\n1,1\n");
+  const ToolRun run = items({"stock", path("counter.csv"), path("shops.csv"), path("stock.cpp")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string source = read("stock.cpp");
+  EXPECT_NE(source.find("shop1[] = {2, 1, 1};"), std::string::npos) << source;
+  write("bad.csv", "shop,item\n1,Healing Herb\n1,Item Counter\n");
+  expectRefusal(items({"stock", path("counter.csv"), path("bad.csv"), path("stock.cpp")}),
+                path("bad.csv") +
+                    ": line 3, column 2 (item): 'Item Counter' (item 102) is the counter of shop 1, "
+                    "which the party cannot carry");
+  EXPECT_EQ(read("stock.cpp"), source);
+  EXPECT_EQ(items({"stock", path("counter.csv"), path("shops.csv")}).status, 2);
+  EXPECT_EQ(leftovers({"items.csv", "items.dat", "counter.csv", "shops.csv", "bad.csv", "stock.cpp"}),
+            std::vector<std::string>{});
 }
 
 TEST_F(ItemsTool, DecompilingAndCompilingAgainGivesTheSameFile) {

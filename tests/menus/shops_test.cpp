@@ -187,6 +187,29 @@ TEST_F(Shops, BuyingAndSelling) {
        {down(), space(), down(), down(), space(), space(), esc()},
        27650 + 3,
        {{0, ring}}},
+      // The slot sold stays empty in its place: the windows show that empty
+      // row, never the item after it.
+      {"after selling the last ring the windows show its empty row",
+       [] {
+         inventory[0] = ring;
+         inventory[1] = tonic;
+       },
+       {down(),
+        space(),
+        space(),
+        space(),
+        {.keys = {key::esc},
+         .check =
+             [] {
+               EXPECT_EQ(textOnScreen(110, 32), "");
+               EXPECT_EQ(textOnScreen(110, 45), "Tonic");
+               EXPECT_EQ(textOnScreen(230, 25), "");
+               EXPECT_EQ(textOnScreen(230, 50), "Price: None");
+               EXPECT_EQ(textOnScreen(70, 160), "");
+             },
+         .snapshot = "velmora_shop_sold_last.png"}},
+       27650 + 3,
+       {{1, tonic}}},
       // Scrolling on the bottom or top row brings another entry under the
       // unmoved cursor; the windows follow it.
       {"a scroll down shows the entry now on the bottom row",

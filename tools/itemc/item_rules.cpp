@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "assets/shop_tables.h"
 #include "game/item_database.h"
 #include "game/item_record.h"
 #include "menus/equipment.h"
@@ -67,21 +66,19 @@ std::int16_t signed16(const std::uint8_t* record, std::size_t offset) {
   return static_cast<std::int16_t>(record[offset] | record[offset + 1] << 8);
 }
 
-bool stocked(int item) {
-  for (const std::uint8_t* list : stockLists)
-    for (int entry = 1; entry <= list[0]; ++entry)
-      if (list[entry] == item) return true;
-  return false;
-}
+}  // namespace
 
 // The party comes to hold an item it picks up or buys; usable things and
 // equipment are made to be held, so they count even before a map or shop
-// offers them.
+// offers them. A shop sells only these (the stock compiler refuses others),
+// so whatever a shop sells is measured here.
 bool carried(int item, const std::uint8_t* record) {
   const std::uint8_t kind = record[itemField::kind];
   return item != noItem && item <= lastCarried &&
-         (signed16(record, itemField::pickUp) != 0 || stocked(item) || (kind >= usable && kind <= gloves));
+         (signed16(record, itemField::pickUp) != 0 || (kind >= usable && kind <= gloves));
 }
+
+namespace {
 
 bool worn(int item, const std::uint8_t* record) {
   const std::uint8_t kind = record[itemField::kind];

@@ -19,6 +19,10 @@ struct NameOverflow {
   int pixels;
 };
 
+// Whether the party can come to hold item (its record given): picked up,
+// usable or equipment, and 1..255.
+bool carried(int item, const std::uint8_t* record);
+
 // Every overflow of every name the party can come to see, by item number and
 // then in the order of the places.
 std::vector<NameOverflow> nameOverflows(const std::vector<std::uint8_t>& file);

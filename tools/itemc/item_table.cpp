@@ -46,14 +46,9 @@ constexpr int columnCount = sizeof columns / sizeof columns[0];
 
 constexpr const char* kindNames[] = {nullptr, "usable", "weapon", "armour", "shield", "helmet", "gloves"};
 
-struct Row {
-  int line;
-  std::vector<std::string> fields;
-};
-
 struct Reader {
-  std::vector<Row> rows;
-  Row current;
+  std::vector<CsvRow> rows;
+  CsvRow current;
   int line = 1;
 };
 
@@ -65,7 +60,7 @@ void onField(void* data, std::size_t length, void* context) {
 void onRow(int, void* context) {
   auto* reader = static_cast<Reader*>(context);
   reader->rows.push_back(std::move(reader->current));
-  reader->current = Row{};
+  reader->current = CsvRow{};
 }
 
 // A value as a message quotes it: bytes that a terminal would not show
@@ -99,7 +94,9 @@ bool invisibleStart(const std::string& text, std::string& fault) {
   return false;
 }
 
-bool splitCsv(const std::string& text, std::vector<Row>& rows, std::string& fault) {
+}  // namespace
+
+bool splitCsv(const std::string& text, std::vector<CsvRow>& rows, std::string& fault) {
   if (invisibleStart(text, fault)) return false;
   csv_parser parser;
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
@@ -144,6 +141,8 @@ bool splitCsv(const std::string& text, std::vector<Row>& rows, std::string& faul
   rows = std::move(reader.rows);
   return true;
 }
+
+namespace {
 
 bool parseInteger(const std::string& text, long& value) {
   if (text.empty()) {
@@ -345,7 +344,7 @@ int TableLayout::columnOf(const std::string& field) const {
 
 bool compileItemTable(const std::string& csv, const std::string& source, std::vector<std::uint8_t>& file,
                       std::string& error, TableLayout* layout) {
-  std::vector<Row> rows;
+  std::vector<CsvRow> rows;
   std::string fault;
   if (!splitCsv(csv, rows, fault)) {
     error = source + ": " + fault;
@@ -380,7 +379,7 @@ bool compileItemTable(const std::string& csv, const std::string& source, std::ve
   file.assign(fileBytes, 0);
   std::vector<bool> numberUsed(recordCount, false);
   for (std::size_t r = 1; r < rows.size(); ++r) {
-    const Row& row = rows[r];
+    const CsvRow& row = rows[r];
     auto refuse = [&](std::size_t c, const std::string& what) {
       error = source + ": line " + std::to_string(row.line) + ", column " + std::to_string(c + 1) + " (" +
               columns[fieldOfColumn[c]].name + "): " + what;

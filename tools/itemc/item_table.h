@@ -21,6 +21,16 @@ struct TableLayout {
   int columnOf(const std::string& field) const;
 };
 
+// One row of a CSV file: the line it starts on and its fields.
+struct CsvRow {
+  int line;
+  std::vector<std::string> fields;
+};
+
+// Splits CSV text into rows, every row with its line. On a fault returns
+// false with "line L: fault" (or "line L, column C: ...") in fault.
+bool splitCsv(const std::string& text, std::vector<CsvRow>& rows, std::string& fault);
+
 // Compiles CSV text into the 82,500 bytes of "items.dat". On a fault returns
 // false with one line in error: "<source>: line L, column C (field): fault".
 // Only the format is checked here; checkItemTable holds the game's rules.

@@ -1,6 +1,7 @@
-// velmora-items: "items.dat" from its CSV table, and the CSV of an existing
-// "items.dat" so that it can be edited in a spreadsheet. A refusal is one line
-// on standard error naming the file and the fault, status 1, and no output.
+// velmora-items: "items.dat" from its CSV table, the CSV of an existing
+// "items.dat" so that it can be edited in a spreadsheet, and the shops' stock
+// as the game's C++ source. A refusal is one line on standard error naming the
+// file and the fault, status 1, and no output.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "item_rules.h"
 #include "item_table.h"
 #include "platform/files.h"
+#include "shop_stock.h"
 
 namespace {
 
@@ -29,6 +31,23 @@ int compile(const std::string& input, const std::string& output) {
   return 0;
 }
 
+// The stock is built into the game, so that it keeps reading only its data
+// files; the table is compiled for the names, numbers and records the stock
+// refers to.
+int stock(const std::string& itemsInput, const std::string& stockInput, const std::string& output) {
+  std::string csv, stockCsv, error;
+  if (!velmora::files::readFile(itemsInput, csv, error)) return fail(error);
+  std::vector<std::uint8_t> file;
+  if (!velmora::items::compileItemTable(csv, itemsInput, file, error)) return fail(error);
+  if (!velmora::files::readFile(stockInput, stockCsv, error)) return fail(error);
+  velmora::items::ShopStock shops;
+  if (!velmora::items::compileShopStock(stockCsv, stockInput, file, itemsInput, shops, error))
+    return fail(error);
+  if (!velmora::files::writeFile(output, velmora::items::shopStockSource(shops, stockInput), error))
+    return fail(error);
+  return 0;
+}
+
 int decompile(const std::string& input, const std::string& output) {
   std::string bytes, error;
   if (!velmora::files::readFile(input, bytes, error)) return fail(error);
@@ -42,13 +61,17 @@ int decompile(const std::string& input, const std::string& output) {
 
 int main(int argc, char** argv) {
   velmora::files::guardStandardStreams();
-  if (argc != 4 || (std::strcmp(argv[1], "compile") != 0 && std::strcmp(argv[1], "decompile") != 0)) {
+  const bool stockCommand = argc == 5 && std::strcmp(argv[1], "stock") == 0;
+  if (!stockCommand &&
+      (argc != 4 || (std::strcmp(argv[1], "compile") != 0 && std::strcmp(argv[1], "decompile") != 0))) {
     std::fprintf(stderr,
                  "usage: velmora-items compile ITEMS.csv items.dat\n"
-                 "       velmora-items decompile items.dat ITEMS.csv\n");
+                 "       velmora-items decompile items.dat ITEMS.csv\n"
+                 "       velmora-items stock ITEMS.csv SHOPS.csv SHOP_STOCK.cpp\n");
     return 2;
   }
   try {
+    if (stockCommand) return stock(argv[2], argv[3], argv[4]);
     return std::strcmp(argv[1], "compile") == 0 ? compile(argv[2], argv[3]) : decompile(argv[2], argv[3]);
   } catch (const std::exception& exception) {  // out of memory for a huge input
     return fail(std::string(argv[2]) + ": " + exception.what());

@@ -2,7 +2,8 @@
 # Builds the web page into BUILD_ROOT/web/site (BUILD_ROOT defaults to the
 # repository's build/). The data compilers and the asset compiler cannot run
 # as WebAssembly, so a host build in BUILD_ROOT/web-host makes them and the
-# data directory first; the web build then takes both from there.
+# data directory first; the web build then takes both from there (the item
+# compiler also writes the shops' stock into the game).
 set -eu
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 root=${1:-"$repo/build"}
@@ -18,7 +19,7 @@ cmake -S "$repo" -B "$host" -DCMAKE_BUILD_TYPE=Release \
   -DVELMORA_WINDOW=OFF -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
 # Only the tools and the data: velmora_data_items, and velmora_data_<folder>
 # for each folder of data/ with a CMakeLists.txt.
-targets="velmora-assetc velmora_data_items"
+targets="velmora-assetc velmora-items velmora_data_items"
 for list in "$repo"/data/*/CMakeLists.txt; do
   targets="$targets velmora_data_$(basename "$(dirname "$list")")"
 done
@@ -28,6 +29,7 @@ cmake --build "$host" -j"$jobs" --target $targets
 cd "$repo"
 cmake --preset web -B "$web" \
   "-DVELMORA_ASSETC_EXECUTABLE=$host/tools/assetc/velmora-assetc" \
+  "-DVELMORA_ITEMS_EXECUTABLE=$host/tools/itemc/velmora-items" \
   "-DVELMORA_WEB_DATA_DIR=$host/data"
 cmake --build "$web" -j"$jobs"
 echo "The page is in $web/site; tools/web/serve.sh serves it."
