@@ -635,5 +635,40 @@ TEST(MapCompiler, ToolWritesTheMapFileOrOneLine) {
   EXPECT_EQ(run("--check-world --items items.csv village.tmx house.tmx"), 0);
 }
 
+// The check the play command runs when a modder tries a map no exit leads
+// into yet: the game's check refuses it, the tried one warns and passes.
+TEST(MapCompiler, ToolTriesAMapNoExitLeadsIntoWithAWarning) {
+  SourceFolder folder;
+  folder.write(TilesetFixture{});
+  for (const MapFixture& map : {villageMap(), houseMap(), caveMap()}) folder.write(map);
+  folder.writeText("items.csv", fixtureItemsCsv);
+  struct Case {
+    const char* options;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"", 1,
+       "cave.tmx: object 'way up' (id 1): exit to 'maps.001' (23, 16): the hero can never reach it from the "
+       "start cell (23, 15) of village.tmx\n"},
+      {"--trying ./cave.tmx", 0,
+       "cave.tmx: warning: maps.003 is not reached from the start: no exit leads into it yet; its exits are "
+       "judged from the play's start cell (13, 10)\n"},
+      {"--trying other.tmx", 2, "velmora-mapc: --trying other.tmx: not one of the maps checked\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "cd '" + folder.path().string() + "' && '" VELMORA_MAPC "' --check-world " +
+                                c.options + " --items items.csv village.tmx house.tmx cave.tmx 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.options;
+    std::ifstream err(folder.path() / "err.txt");
+    // The fixture village's seam is no concern here.
+    std::string lines;
+    for (std::string line; std::getline(err, line);)
+      if (line.find("upper tile") == std::string::npos) lines += line + "\n";
+    EXPECT_EQ(lines, c.err) << c.options;
+  }
+}
+
 }  // namespace
 }  // namespace velmora::mapc::testing
