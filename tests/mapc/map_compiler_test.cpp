@@ -428,7 +428,38 @@ const Refusal refusals[] = {
     {"zstd compression", [](TilesetFixture&, MapFixture& map) { map.encoding = "base64-zstd"; },
      "village.tmx: layer 'ground': compression 'zstd' is not read; use zlib, gzip or none"},
     {"a layer of the wrong length", [](TilesetFixture&, MapFixture& map) { map.ground.pop_back(); },
-     "village.tmx: layer 'ground' holds 599 cells; the map has 600"},
+     "village.tmx: layer 'ground': row 19 holds 29 cells; the map is 30 cells wide"},
+    {"a row cut short inside the map",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{",3,3,", ",3,"}};
+     },
+     "village.tmx: layer 'ground': row 12 holds 29 cells; the map is 30 cells wide"},
+    {"a row stretched inside the map",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{",3,3,", ",3,3,3,"}};
+     },
+     "village.tmx: layer 'ground': row 12 holds 31 cells; the map is 30 cells wide"},
+    {"a base64 layer a cell short",
+     [](TilesetFixture&, MapFixture& map) {
+       map.encoding = "base64";
+       map.ground.pop_back();
+     },
+     "village.tmx: layer 'ground' holds 599 cells; the map has 600: the data ends 1 cell short of the end of "
+     "row 19"},
+    {"a base64 layer a row and more short",
+     [](TilesetFixture&, MapFixture& map) {
+       map.encoding = "base64-zlib";
+       map.ground.resize(600 - 32);
+     },
+     "village.tmx: layer 'ground' holds 568 cells; the map has 600: the data ends 2 cells short of the end "
+     "of "
+     "row 18"},
+    {"a base64 layer a cell long",
+     [](TilesetFixture&, MapFixture& map) {
+       map.encoding = "base64-gzip";
+       map.ground.push_back(2);
+     },
+     "village.tmx: layer 'ground' holds 601 cells; the map has 600, 1 cell past the last row"},
     {"an appearance that is no look",
      [](TilesetFixture&, MapFixture& map) {
        map.objects = townsperson(1, enumProperty("appearance", "string", "Appearance", "girl"));
@@ -493,41 +524,56 @@ const Refusal hiddenFaults[] = {
        map.encoding = "xml";
        map.edits = {{"<tile gid=\"2\"/>", "<tile gid=\"wall\"/>"}};
      },
-     "village.tmx: layer 'ground': tile 1 has gid 'wall', which is not a tile number"},
+     "village.tmx: layer 'ground', cell (0, 0): gid 'wall' is not a tile number"},
     {"an XML tile with a negative gid",
      [](TilesetFixture&, MapFixture& map) {
        map.encoding = "xml";
        map.edits = {{"<tile gid=\"2\"/>", "<tile gid=\"-1\"/>"}};
      },
-     "village.tmx: layer 'ground': tile 1 has gid '-1', which is not a tile number"},
+     "village.tmx: layer 'ground', cell (0, 0): gid '-1' is not a tile number"},
     {"an XML tile with an empty gid",
      [](TilesetFixture&, MapFixture& map) {
        map.encoding = "xml";
        map.edits = {{"<tile gid=\"2\"/>", "<tile gid=\"\"/>"}};
      },
-     "village.tmx: layer 'ground': tile 1 has gid '', which is not a tile number"},
+     "village.tmx: layer 'ground', cell (0, 0): gid '' is not a tile number"},
     {"a byte order mark at the start of a CSV layer",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n", "<data encoding=\"csv\">\xEF\xBB\xBF"}};
      },
-     "village.tmx: layer 'ground': CSV value 1 is not a tile number (it starts with bytes 0xEF 0xBB 0xBF, a "
-     "UTF-8 byte order mark)"},
+     "village.tmx: layer 'ground', cell (0, 0): the CSV value is not a tile number (it starts with bytes "
+     "0xEF "
+     "0xBB 0xBF, a UTF-8 byte order mark)"},
     {"a negative CSV value",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n2,", "<data encoding=\"csv\">\n-2,"}};
      },
-     "village.tmx: layer 'ground': CSV value 1 is not a tile number (it starts with '-'; a tile number is "
-     "never negative)"},
+     "village.tmx: layer 'ground', cell (0, 0): the CSV value is not a tile number (it starts with '-'; a "
+     "tile "
+     "number is never negative)"},
     {"a CSV value with a letter after it",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n2,2,", "<data encoding=\"csv\">\n2,2x,"}};
      },
-     "village.tmx: layer 'ground': CSV value 2 is not a tile number (it goes on with 'x')"},
+     "village.tmx: layer 'ground', cell (1, 0): the CSV value is not a tile number (it goes on with 'x')"},
+    // The first ",3,3," is where row 12 reaches the room, at column 19.
+    {"a CSV value with a letter after it inside the map",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{",3,3,", ",3,3x,"}};
+     },
+     "village.tmx: layer 'ground', cell (21, 12): the CSV value is not a tile number (it goes on with 'x')"},
+    {"a CSV value past the last cell",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{"</data>", ",x</data>"}};
+     },
+     "village.tmx: layer 'ground': value 601 lies past the map's 600 cells: the CSV value is not a tile "
+     "number "
+     "(it starts with 'x')"},
     {"a CSV value beyond 32 bits",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n2,", "<data encoding=\"csv\">\n99999999999,"}};
      },
-     "village.tmx: layer 'ground': CSV value 1 is not a tile number (too large for a gid)"},
+     "village.tmx: layer 'ground', cell (0, 0): the CSV value is not a tile number (too large for a gid)"},
     {"a NUL byte inside a property",
      [](TilesetFixture&, MapFixture& map) {
        map.properties = stringProperty("output", std::string("maps\0.001", 9)) + intProperty("palette", 1);
