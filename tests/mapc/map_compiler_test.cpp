@@ -270,8 +270,51 @@ const Refusal refusals[] = {
      [](TilesetFixture&, MapFixture& map) {
        map.objects = townsperson(2, stringProperty("message", "Caf\xC3\xA9"));
      },
-     "village.tmx: object 'baker' (id 2): message byte 4 is 0xC3, which the game cannot show; use plain "
-     "ASCII letters, digits and signs"},
+     "village.tmx: object 'baker' (id 2): message byte 4 is \xC3\xA9 (U+00E9), which the game cannot show; "
+     "use "
+     "plain ASCII letters, digits and signs"},
+    {"a word processor's apostrophe",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "Don\xE2\x80\x99t tell Mother"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 4 is \xE2\x80\x99 (U+2019), which the game cannot "
+     "show; "
+     "type ' instead"},
+    {"a word processor's quotation mark",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "He said \xE2\x80\x9CHalt"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 9 is \xE2\x80\x9C (U+201C), which the game cannot "
+     "show; "
+     "type \" instead"},
+    {"an ellipsis",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "Well\xE2\x80\xA6"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 5 is \xE2\x80\xA6 (U+2026), which the game cannot "
+     "show; "
+     "type ... instead"},
+    {"a dash",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "Go \xE2\x80\x94 now"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 4 is \xE2\x80\x94 (U+2014), which the game cannot "
+     "show; "
+     "type - instead"},
+    {"a byte that is no UTF-8",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "Caf\xE9!"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 4 is 0xE9, which the game cannot show; use plain "
+     "ASCII "
+     "letters, digits and signs"},
+    {"a tab",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, "    <property name=\"message\">a\tb</property>\n");
+     },
+     "village.tmx: object 'baker' (id 2): message byte 2 is 0x09, which the game cannot show; use plain "
+     "ASCII "
+     "letters, digits and signs"},
     {"an unknown item name",
      [](TilesetFixture&, MapFixture& map) {
        map.objects = pointObject(4, "", "item", 22, 13, stringProperty("item", "Golden Apple"));
@@ -363,7 +406,29 @@ const Refusal refusals[] = {
      [](TilesetFixture&, MapFixture& map) {
        map.objects = townsperson(1, stringProperty("mesage", "Hello"));
      },
-     "village.tmx: object 'baker' (id 1): unknown property 'mesage'"},
+     "village.tmx: object 'baker' (id 1): unknown property 'mesage'; did you mean 'message'?"},
+    {"a property spelt as another word",
+     [](TilesetFixture&, MapFixture& map) { map.objects = townsperson(1, boolProperty("stationery", true)); },
+     "village.tmx: object 'baker' (id 1): unknown property 'stationery'; did you mean 'stationary'?"},
+    {"a property no townsperson has",
+     [](TilesetFixture&, MapFixture& map) { map.objects = townsperson(1, stringProperty("colour", "red")); },
+     "village.tmx: object 'baker' (id 1): unknown property 'colour'; the properties here are message, "
+     "appearance, facing and stationary"},
+    {"a misspelt map property",
+     [](TilesetFixture&, MapFixture& map) { map.properties += intProperty("pallete", 2); },
+     "village.tmx: unknown map property 'pallete'; did you mean 'palette'?"},
+    {"a property on a start",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = pointObject(9, "here", "start", 22, 13, intProperty("x", 3));
+     },
+     "village.tmx: object 'here' (id 9): unknown property 'x'; it takes no properties"},
+    {"a tile property far from the one there is",
+     [](TilesetFixture& tiles, MapFixture&) {
+       tiles.tiles =
+           " <tile id=\"9\"><properties><property name=\"solid\" type=\"bool\" "
+           "value=\"true\"/></properties></tile>\n";
+     },
+     "tiles.tsx: tile 9: unknown property 'solid'; the one property here is blocking"},
     {"a facing that is no direction",
      [](TilesetFixture&, MapFixture& map) {
        map.objects = townsperson(1, stringProperty("facing", "north"));
