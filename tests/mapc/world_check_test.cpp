@@ -202,6 +202,14 @@ const WorldFault walkFaults[] = {
       "(ground tile 1)",
       "village.tmx: object 'cellar' (id 4): exit to 'maps.002' (15, 9): the cell is blocking in house.tmx "
       "(ground tile 1)"}},
+    {"every way into the house naming a map that is not there",
+     [](World& world) {
+       for (int i = 0; i < 3; ++i) world.village.edits.push_back({"\"maps.002\"", "\"maps.02\""});
+     },
+     {"village.tmx: object 'door' (id 3): exit to 'maps.02' (12, 10): no map in the set has the output "
+      "'maps.02' (the outputs are maps.001 and maps.002)",
+      "village.tmx: object 'cellar' (id 4): exit to 'maps.02' (15, 9): no map in the set has the output "
+      "'maps.02' (the outputs are maps.001 and maps.002)"}},
 };
 
 TEST(WorldCheck, FindsEveryExitTheHeroCannotUseAndEveryScreenIntoAnotherArea) {
@@ -246,7 +254,7 @@ const Fault faults[] = {
        world.house.objects = rectangleObject(1, "way out", "exit", 11, 12, 1, 1, exitTo("maps.009", 23, 16));
      },
      "house.tmx: object 'way out' (id 1): exit to 'maps.009' (23, 16): no map in the set has the output "
-     "'maps.009'"},
+     "'maps.009' (the outputs are maps.001 and maps.002)"},
     {"an open edge",
      [](World& world) {
        world.house.setGround(13, 7, floorTile);
@@ -275,7 +283,8 @@ const Fault faults[] = {
      [](World& world) {
        world.village.properties = stringProperty("output", "maps.003") + intProperty("palette", 1);
      },
-     "no map in the set has the output 'maps.001', where the game starts"},
+     "no map in the set has the output 'maps.001', where the game starts (the outputs are maps.002 and "
+     "maps.003)"},
     {"two maps with one output",
      [](World& world) {
        world.house.properties = stringProperty("output", "maps.001") + intProperty("palette", 1);

@@ -70,6 +70,17 @@ std::string enclosureFault(const MapBuild& build, const MapFileView& map, int co
   return "";
 }
 
+// " (the outputs are maps.001, maps.002)": the names an exit could mean.
+std::string outputsThere(const std::vector<MapBuild>& builds) {
+  std::vector<std::string> outputs;
+  for (const MapBuild& build : builds) outputs.push_back(build.output);
+  std::sort(outputs.begin(), outputs.end());
+  std::string list;
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == outputs.size() ? " and " : ", ") + outputs[i];
+  return outputs.size() == 1 ? " (the one output is " + list + ")" : " (the outputs are " + list + ")";
+}
+
 const MapBuild* findMap(const std::vector<MapBuild>& builds, const std::string& output) {
   for (const MapBuild& build : builds)
     if (build.output == output) return &build;
@@ -219,10 +230,12 @@ Walked walkWorld(const World& world, std::vector<Landing> open) {
   return walked;
 }
 
-// Where each exit whose destination is refused would put the hero once the
-// cell is mended: beside it. Walking from these too, what the refused exit
-// cuts off is not reported again; its own line says the cause.
-std::vector<Landing> landingsOnceMended(const World& world) {
+// Where each exit whose destination is refused would put the hero once it is
+// mended: beside the cell, and for a map name that is no output, on that cell
+// of any map he never reaches otherwise (the map it meant). Walking from these
+// too, what the refused exit cuts off is not reported again; its own line
+// says the cause.
+std::vector<Landing> landingsOnceMended(const World& world, const Walked& walked) {
   std::vector<Landing> near;
   for (const MapBuild& build : world.builds) {
     const MapFileView map = world.files[world.indexOf(build)];
@@ -230,14 +243,17 @@ std::vector<Landing> landingsOnceMended(const World& world) {
       if (build.exitObjects[static_cast<std::size_t>(number)].empty() || landingOf(world, build, number))
         continue;
       const MapBuild* target = findMap(world.builds, std::string(map.exitMapName(number)));
-      if (!target) continue;
-      const std::size_t t = world.indexOf(*target);
+      std::vector<std::size_t> meant;
+      if (target) meant.push_back(world.indexOf(*target));
+      for (std::size_t m = 0; m < world.builds.size() && !target; ++m)
+        if (!walked.reaches(m)) meant.push_back(m);
       const int x = map.exitDestX(number), y = map.exitDestY(number);
       const int steps[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-      for (const auto& step : steps)
-        if (insideGrid(x + step[0], y + step[1]) &&
-            walkable(world.files[t], cellIndex(x + step[0], y + step[1])))
-          near.push_back(Landing{t, cellIndex(x + step[0], y + step[1])});
+      for (std::size_t t : meant)
+        for (const auto& step : steps)
+          if (insideGrid(x + step[0], y + step[1]) &&
+              walkable(world.files[t], cellIndex(x + step[0], y + step[1])))
+            near.push_back(Landing{t, cellIndex(x + step[0], y + step[1])});
     }
   }
   return near;
@@ -526,7 +542,8 @@ void checkExits(const MapBuild& build, WorldWalk& walk, std::vector<std::string>
     const std::string place = build.source + ": " + label + ": " + exitText(map, number);
     const MapBuild* target = findMap(walk.builds, name);
     if (!target) {
-      faults.push_back(place + ": no map in the set has the output '" + name + "'");
+      faults.push_back(place + ": no map in the set has the output '" + name + "'" +
+                       outputsThere(walk.builds));
       continue;
     }
     std::string error;
@@ -664,7 +681,7 @@ WorldFindings findWorldFaults(const std::vector<MapBuild>& builds, std::optional
   const MapBuild* start = findMap(builds, startMapFile);
   if (!start) {
     faults.push_back(std::string("no map in the set has the output '") + startMapFile +
-                     "', where the game starts");
+                     "', where the game starts" + outputsThere(builds));
     return findings;
   }
   WorldWalk walk(builds, files);
@@ -683,7 +700,7 @@ WorldFindings findWorldFaults(const std::vector<MapBuild>& builds, std::optional
     starts.push_back(Landing{world.indexOf(*start), cellIndex(startColumn, startRow)});
     if (tried) addTriedStart(world, walk, *tried, starts, startOf, findings.warnings);
     std::vector<Landing> mended = starts;
-    const std::vector<Landing> near = landingsOnceMended(world);
+    const std::vector<Landing> near = landingsOnceMended(world, walkWorld(world, starts));
     mended.insert(mended.end(), near.begin(), near.end());
     const Walked walked = walkWorld(world, mended);
     checkExitsUsable(world, walked, startOf);
