@@ -270,8 +270,51 @@ const Refusal refusals[] = {
      [](TilesetFixture&, MapFixture& map) {
        map.objects = townsperson(2, stringProperty("message", "Caf\xC3\xA9"));
      },
-     "village.tmx: object 'baker' (id 2): message byte 4 is 0xC3, which the game cannot show; use plain "
-     "ASCII letters, digits and signs"},
+     "village.tmx: object 'baker' (id 2): message byte 4 is \xC3\xA9 (U+00E9), which the game cannot show; "
+     "use "
+     "plain ASCII letters, digits and signs"},
+    {"a word processor's apostrophe",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "Don\xE2\x80\x99t tell Mother"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 4 is \xE2\x80\x99 (U+2019), which the game cannot "
+     "show; "
+     "type ' instead"},
+    {"a word processor's quotation mark",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "He said \xE2\x80\x9CHalt"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 9 is \xE2\x80\x9C (U+201C), which the game cannot "
+     "show; "
+     "type \" instead"},
+    {"an ellipsis",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "Well\xE2\x80\xA6"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 5 is \xE2\x80\xA6 (U+2026), which the game cannot "
+     "show; "
+     "type ... instead"},
+    {"a dash",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "Go \xE2\x80\x94 now"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 4 is \xE2\x80\x94 (U+2014), which the game cannot "
+     "show; "
+     "type - instead"},
+    {"a byte that is no UTF-8",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, stringProperty("message", "Caf\xE9!"));
+     },
+     "village.tmx: object 'baker' (id 2): message byte 4 is 0xE9, which the game cannot show; use plain "
+     "ASCII "
+     "letters, digits and signs"},
+    {"a tab",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = townsperson(2, "    <property name=\"message\">a\tb</property>\n");
+     },
+     "village.tmx: object 'baker' (id 2): message byte 2 is 0x09, which the game cannot show; use plain "
+     "ASCII "
+     "letters, digits and signs"},
     {"an unknown item name",
      [](TilesetFixture&, MapFixture& map) {
        map.objects = pointObject(4, "", "item", 22, 13, stringProperty("item", "Golden Apple"));
@@ -363,7 +406,29 @@ const Refusal refusals[] = {
      [](TilesetFixture&, MapFixture& map) {
        map.objects = townsperson(1, stringProperty("mesage", "Hello"));
      },
-     "village.tmx: object 'baker' (id 1): unknown property 'mesage'"},
+     "village.tmx: object 'baker' (id 1): unknown property 'mesage'; did you mean 'message'?"},
+    {"a property spelt as another word",
+     [](TilesetFixture&, MapFixture& map) { map.objects = townsperson(1, boolProperty("stationery", true)); },
+     "village.tmx: object 'baker' (id 1): unknown property 'stationery'; did you mean 'stationary'?"},
+    {"a property no townsperson has",
+     [](TilesetFixture&, MapFixture& map) { map.objects = townsperson(1, stringProperty("colour", "red")); },
+     "village.tmx: object 'baker' (id 1): unknown property 'colour'; the properties here are message, "
+     "appearance, facing and stationary"},
+    {"a misspelt map property",
+     [](TilesetFixture&, MapFixture& map) { map.properties += intProperty("pallete", 2); },
+     "village.tmx: unknown map property 'pallete'; did you mean 'palette'?"},
+    {"a property on a start",
+     [](TilesetFixture&, MapFixture& map) {
+       map.objects = pointObject(9, "here", "start", 22, 13, intProperty("x", 3));
+     },
+     "village.tmx: object 'here' (id 9): unknown property 'x'; it takes no properties"},
+    {"a tile property far from the one there is",
+     [](TilesetFixture& tiles, MapFixture&) {
+       tiles.tiles =
+           " <tile id=\"9\"><properties><property name=\"solid\" type=\"bool\" "
+           "value=\"true\"/></properties></tile>\n";
+     },
+     "tiles.tsx: tile 9: unknown property 'solid'; the one property here is blocking"},
     {"a facing that is no direction",
      [](TilesetFixture&, MapFixture& map) {
        map.objects = townsperson(1, stringProperty("facing", "north"));
@@ -428,7 +493,38 @@ const Refusal refusals[] = {
     {"zstd compression", [](TilesetFixture&, MapFixture& map) { map.encoding = "base64-zstd"; },
      "village.tmx: layer 'ground': compression 'zstd' is not read; use zlib, gzip or none"},
     {"a layer of the wrong length", [](TilesetFixture&, MapFixture& map) { map.ground.pop_back(); },
-     "village.tmx: layer 'ground' holds 599 cells; the map has 600"},
+     "village.tmx: layer 'ground': row 19 holds 29 cells; the map is 30 cells wide"},
+    {"a row cut short inside the map",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{",3,3,", ",3,"}};
+     },
+     "village.tmx: layer 'ground': row 12 holds 29 cells; the map is 30 cells wide"},
+    {"a row stretched inside the map",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{",3,3,", ",3,3,3,"}};
+     },
+     "village.tmx: layer 'ground': row 12 holds 31 cells; the map is 30 cells wide"},
+    {"a base64 layer a cell short",
+     [](TilesetFixture&, MapFixture& map) {
+       map.encoding = "base64";
+       map.ground.pop_back();
+     },
+     "village.tmx: layer 'ground' holds 599 cells; the map has 600: the data ends 1 cell short of the end of "
+     "row 19"},
+    {"a base64 layer a row and more short",
+     [](TilesetFixture&, MapFixture& map) {
+       map.encoding = "base64-zlib";
+       map.ground.resize(600 - 32);
+     },
+     "village.tmx: layer 'ground' holds 568 cells; the map has 600: the data ends 2 cells short of the end "
+     "of "
+     "row 18"},
+    {"a base64 layer a cell long",
+     [](TilesetFixture&, MapFixture& map) {
+       map.encoding = "base64-gzip";
+       map.ground.push_back(2);
+     },
+     "village.tmx: layer 'ground' holds 601 cells; the map has 600, 1 cell past the last row"},
     {"an appearance that is no look",
      [](TilesetFixture&, MapFixture& map) {
        map.objects = townsperson(1, enumProperty("appearance", "string", "Appearance", "girl"));
@@ -493,41 +589,56 @@ const Refusal hiddenFaults[] = {
        map.encoding = "xml";
        map.edits = {{"<tile gid=\"2\"/>", "<tile gid=\"wall\"/>"}};
      },
-     "village.tmx: layer 'ground': tile 1 has gid 'wall', which is not a tile number"},
+     "village.tmx: layer 'ground', cell (0, 0): gid 'wall' is not a tile number"},
     {"an XML tile with a negative gid",
      [](TilesetFixture&, MapFixture& map) {
        map.encoding = "xml";
        map.edits = {{"<tile gid=\"2\"/>", "<tile gid=\"-1\"/>"}};
      },
-     "village.tmx: layer 'ground': tile 1 has gid '-1', which is not a tile number"},
+     "village.tmx: layer 'ground', cell (0, 0): gid '-1' is not a tile number"},
     {"an XML tile with an empty gid",
      [](TilesetFixture&, MapFixture& map) {
        map.encoding = "xml";
        map.edits = {{"<tile gid=\"2\"/>", "<tile gid=\"\"/>"}};
      },
-     "village.tmx: layer 'ground': tile 1 has gid '', which is not a tile number"},
+     "village.tmx: layer 'ground', cell (0, 0): gid '' is not a tile number"},
     {"a byte order mark at the start of a CSV layer",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n", "<data encoding=\"csv\">\xEF\xBB\xBF"}};
      },
-     "village.tmx: layer 'ground': CSV value 1 is not a tile number (it starts with bytes 0xEF 0xBB 0xBF, a "
-     "UTF-8 byte order mark)"},
+     "village.tmx: layer 'ground', cell (0, 0): the CSV value is not a tile number (it starts with bytes "
+     "0xEF "
+     "0xBB 0xBF, a UTF-8 byte order mark)"},
     {"a negative CSV value",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n2,", "<data encoding=\"csv\">\n-2,"}};
      },
-     "village.tmx: layer 'ground': CSV value 1 is not a tile number (it starts with '-'; a tile number is "
-     "never negative)"},
+     "village.tmx: layer 'ground', cell (0, 0): the CSV value is not a tile number (it starts with '-'; a "
+     "tile "
+     "number is never negative)"},
     {"a CSV value with a letter after it",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n2,2,", "<data encoding=\"csv\">\n2,2x,"}};
      },
-     "village.tmx: layer 'ground': CSV value 2 is not a tile number (it goes on with 'x')"},
+     "village.tmx: layer 'ground', cell (1, 0): the CSV value is not a tile number (it goes on with 'x')"},
+    // The first ",3,3," is where row 12 reaches the room, at column 19.
+    {"a CSV value with a letter after it inside the map",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{",3,3,", ",3,3x,"}};
+     },
+     "village.tmx: layer 'ground', cell (21, 12): the CSV value is not a tile number (it goes on with 'x')"},
+    {"a CSV value past the last cell",
+     [](TilesetFixture&, MapFixture& map) {
+       map.edits = {{"</data>", ",x</data>"}};
+     },
+     "village.tmx: layer 'ground': value 601 lies past the map's 600 cells: the CSV value is not a tile "
+     "number "
+     "(it starts with 'x')"},
     {"a CSV value beyond 32 bits",
      [](TilesetFixture&, MapFixture& map) {
        map.edits = {{"<data encoding=\"csv\">\n2,", "<data encoding=\"csv\">\n99999999999,"}};
      },
-     "village.tmx: layer 'ground': CSV value 1 is not a tile number (too large for a gid)"},
+     "village.tmx: layer 'ground', cell (0, 0): the CSV value is not a tile number (too large for a gid)"},
     {"a NUL byte inside a property",
      [](TilesetFixture&, MapFixture& map) {
        map.properties = stringProperty("output", std::string("maps\0.001", 9)) + intProperty("palette", 1);
@@ -633,6 +744,41 @@ TEST(MapCompiler, ToolWritesTheMapFileOrOneLine) {
       << "its exits lead to a house that is not there";
   folder.write(houseMap());
   EXPECT_EQ(run("--check-world --items items.csv village.tmx house.tmx"), 0);
+}
+
+// The check the play command runs when a modder tries a map no exit leads
+// into yet: the game's check refuses it, the tried one warns and passes.
+TEST(MapCompiler, ToolTriesAMapNoExitLeadsIntoWithAWarning) {
+  SourceFolder folder;
+  folder.write(TilesetFixture{});
+  for (const MapFixture& map : {villageMap(), houseMap(), caveMap()}) folder.write(map);
+  folder.writeText("items.csv", fixtureItemsCsv);
+  struct Case {
+    const char* options;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"", 1,
+       "cave.tmx: object 'way up' (id 1): exit to 'maps.001' (23, 16): the hero can never reach it from the "
+       "start cell (23, 15) of village.tmx\n"},
+      {"--trying ./cave.tmx", 0,
+       "cave.tmx: warning: maps.003 is not reached from the start: no exit leads into it yet; its exits are "
+       "judged from the play's start cell (13, 10)\n"},
+      {"--trying other.tmx", 2, "velmora-mapc: --trying other.tmx: not one of the maps checked\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "cd '" + folder.path().string() + "' && '" VELMORA_MAPC "' --check-world " +
+                                c.options + " --items items.csv village.tmx house.tmx cave.tmx 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.options;
+    std::ifstream err(folder.path() / "err.txt");
+    // The fixture village's seam is no concern here.
+    std::string lines;
+    for (std::string line; std::getline(err, line);)
+      if (line.find("upper tile") == std::string::npos) lines += line + "\n";
+    EXPECT_EQ(lines, c.err) << c.options;
+  }
 }
 
 }  // namespace

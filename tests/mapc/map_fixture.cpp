@@ -189,6 +189,16 @@ MapFixture houseMap() {
   return map;
 }
 
+MapFixture caveMap() {
+  MapFixture map("maps.003", 11, 8, 16, 12);
+  map.file = "cave.tmx";
+  map.objects =
+      rectangleObject(1, "way up", "exit", 11, 12, 1, 1,
+                      stringProperty("map", "maps.001") + intProperty("x", 23) + intProperty("y", 16)) +
+      pointObject(9, "here", "start", 13, 10, "");
+  return map;
+}
+
 const char* fixtureItemsCsv =
     "number,name,text,kind,user,hpEffect,tpEffect,goldEffect,agility,power,damage,defend,pickUp,price,"
     "shopNumber\n"

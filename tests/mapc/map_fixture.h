@@ -72,6 +72,10 @@ std::string enumProperty(const std::string& name, const std::string& storage, co
 // 11..16 x 8..12) with an exit back.
 MapFixture villageMap();
 MapFixture houseMap();
+// A map no exit leads into yet, as a modder tries one: the cave "maps.003"
+// (room 11..16 x 8..12) with a start object at (13, 10) and an exit up to
+// the village.
+MapFixture caveMap();
 
 // The items the fixtures name: 1 "Healing Herb", 100 and 101 both "Signpost",
 // 255 "Last Lamp", 300 "Far Lantern".

@@ -34,7 +34,7 @@ TEST(PlayStart, IsTakenWhereTheHeroCanStandAndRefusedElsewhere) {
       {"a larger rectangle", rectangleObject(90, "", "start", 21, 13, 2, 1, ""),
        source + "object (id 90): a start must be a point or a rectangle covering exactly one cell"},
       {"a property", pointObject(90, "try", "start", 24, 16, stringProperty("map", "maps.002")),
-       source + "object 'try' (id 90): unknown property 'map'"},
+       source + "object 'try' (id 90): unknown property 'map'; it takes no properties"},
       {"on a wall", pointObject(90, "try", "start", 19, 15, ""),
        source + "object 'try' (id 90): the start is cell (19, 15), which is blocking (ground tile 1)"},
       {"near the edge", pointObject(90, "try", "start", 5, 3, ""),

@@ -1,5 +1,5 @@
 // The game's own world under data/maps: it compiles without a refusal, passes
-// every world check with no warning, the Tiled project names the looks the
+// every world check with no warning (no seam, no townsperson unheard), the Tiled project names the looks the
 // compiler knows, and every source opens in Tiled and, saved again by Tiled,
 // compiles to the same map file.
 #include <gtest/gtest.h>
@@ -69,8 +69,9 @@ TEST_F(RealWorld, CompilesAndPassesTheWorldChecks) {
   EXPECT_TRUE(findings.faults.empty()) << lines(findings.faults);
 }
 
-// Warnings don't stop the build, so only this keeps seams out of the world.
-TEST_F(RealWorld, HasNoSeamsUnderTheUpperLayer) {
+// Warnings don't stop the build, so only this keeps seams under the upper
+// layer and townspeople nobody can talk to out of the world.
+TEST_F(RealWorld, GivesNoWarning) {
   const WorldFindings findings = findWorldFaults(builds);
   EXPECT_TRUE(findings.warnings.empty()) << lines(findings.warnings);
 }

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -14,14 +15,34 @@ namespace {
 struct LayerSource {
   const std::string& file;
   const std::string& place;
+  int width, height;
   std::size_t cellCount;
 
   [[noreturn]] void fail(const std::string& fault) const { refuse(file, place + ": " + fault); }
 
+  // Value index (from 0) as Tiled counts them, row by row.
+  [[noreturn]] void failAt(std::size_t index, const std::string& fault) const {
+    if (index >= cellCount)
+      fail("value " + groupedNumber(static_cast<long long>(index) + 1) + " lies past the map's " +
+           groupedNumber(static_cast<long long>(cellCount)) + " cells: " + fault);
+    refuse(file, place + ", " +
+                     cellText(static_cast<int>(index % static_cast<std::size_t>(width)),
+                              static_cast<int>(index / static_cast<std::size_t>(width))) +
+                     ": " + fault);
+  }
+
+  // Read in order, the data ends inside a row or runs past the last.
   void expectCount(std::size_t found) const {
-    if (found != cellCount)
-      refuse(file, place + " holds " + groupedNumber(static_cast<long long>(found)) + " cells; the map has " +
-                       groupedNumber(static_cast<long long>(cellCount)));
+    if (found == cellCount) return;
+    const std::string counts = place + " holds " + groupedNumber(static_cast<long long>(found)) +
+                               " cells; the map has " + groupedNumber(static_cast<long long>(cellCount));
+    if (found > cellCount)
+      refuse(file, counts + ", " + groupedNumber(static_cast<long long>(found - cellCount)) +
+                       (found - cellCount == 1 ? " cell" : " cells") + " past the last row");
+    const std::size_t row = found / static_cast<std::size_t>(width);
+    const std::size_t missing = (row + 1) * static_cast<std::size_t>(width) - found;
+    refuse(file, counts + ": the data ends " + groupedNumber(static_cast<long long>(missing)) +
+                     (missing == 1 ? " cell" : " cells") + " short of the end of row " + std::to_string(row));
   }
 };
 
@@ -49,6 +70,39 @@ bool parseGid(const char*& at, const char* end, std::uint32_t& gid) {
   return true;
 }
 
+// The values on one line of CSV: its fields that are not blank.
+std::size_t valuesOnLine(const char* at, const char* end) {
+  std::size_t values = 0;
+  bool inValue = false;
+  for (; at < end; ++at) {
+    if (*at == ',') {
+      inValue = false;
+    } else if (*at != ' ' && *at != '\r' && *at != '\t' && !inValue) {
+      inValue = true;
+      ++values;
+    }
+  }
+  return values;
+}
+
+// Tiled writes a CSV layer one row to a line; a line of another length is
+// the row that was cut or stretched by hand. Data not laid out so is left
+// to the count of all cells.
+void expectCsvRows(const char* at, const char* end, const LayerSource& source) {
+  std::vector<std::size_t> rows;
+  while (at < end) {
+    const char* lineEnd = std::find(at, end, '\n');
+    if (const std::size_t values = valuesOnLine(at, lineEnd)) rows.push_back(values);
+    at = lineEnd < end ? lineEnd + 1 : end;
+  }
+  if (rows.size() != static_cast<std::size_t>(source.height)) return;
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    if (rows[row] != static_cast<std::size_t>(source.width))
+      source.fail("row " + std::to_string(row) + " holds " +
+                  groupedNumber(static_cast<long long>(rows[row])) + (rows[row] == 1 ? " cell" : " cells") +
+                  "; the map is " + std::to_string(source.width) + " cells wide");
+}
+
 std::vector<std::uint32_t> readCsv(const char* text, std::size_t length, const LayerSource& source) {
   std::vector<std::uint32_t> gids;
   const char* at = text;
@@ -62,18 +116,20 @@ std::vector<std::uint32_t> readCsv(const char* text, std::size_t length, const L
     const char* start = at;
     if (!parseGid(at, end, gid)) {
       const bool digits = *start >= '0' && *start <= '9';
-      source.fail(
-          "CSV value " + std::to_string(gids.size() + 1) + " is not a tile number (" +
-          (digits ? std::string("too large for a gid") : "it starts with " + describeByte(start, end)) + ")");
+      source.failAt(gids.size(), "the CSV value is not a tile number (" +
+                                     (digits ? std::string("too large for a gid")
+                                             : "it starts with " + describeByte(start, end)) +
+                                     ")");
     }
     gids.push_back(gid);
     skipBlanks();
     if (at < end && *at != ',')
-      source.fail("CSV value " + std::to_string(gids.size()) + " is not a tile number (it goes on with " +
-                  describeByte(at, end) + ")");
+      source.failAt(gids.size() - 1,
+                    "the CSV value is not a tile number (it goes on with " + describeByte(at, end) + ")");
     if (at < end) ++at;
     skipBlanks();
   }
+  expectCsvRows(text, end, source);
   source.expectCount(gids.size());
   return gids;
 }
@@ -114,7 +170,7 @@ std::vector<std::uint8_t> decodeBase64(const char* text, const LayerSource& sour
 // zlib and gzip streams both, told apart by their headers.
 std::vector<std::uint8_t> inflateAll(const std::vector<std::uint8_t>& packed, std::size_t expected,
                                      const LayerSource& source) {
-  std::vector<std::uint8_t> bytes(expected + 1);  // one spare byte shows a stream that is too long
+  std::vector<std::uint8_t> bytes(expected + 4);  // one spare tile shows a stream that is too long
   z_stream stream{};
   if (inflateInit2(&stream, 15 + 32) != Z_OK) source.fail("cannot start zlib");
   stream.next_in = const_cast<Bytef*>(packed.data());
@@ -143,9 +199,10 @@ std::vector<std::uint32_t> gidsFromBytes(const std::vector<std::uint8_t>& bytes,
 
 }  // namespace
 
-std::vector<std::uint32_t> readLayerData(pugi::xml_node data, std::size_t cellCount, const std::string& file,
+std::vector<std::uint32_t> readLayerData(pugi::xml_node data, int width, int height, const std::string& file,
                                          const std::string& place) {
-  const LayerSource source{file, place, cellCount};
+  const std::size_t cellCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const LayerSource source{file, place, width, height, cellCount};
   if (!data) source.fail("has no <data>");
   if (data.child("chunk")) source.fail("is stored in chunks; the map must not be infinite");
   const std::string encoding = data.attribute("encoding").value();
@@ -160,8 +217,7 @@ std::vector<std::uint32_t> readLayerData(pugi::xml_node data, std::size_t cellCo
         const char* at = attribute.value();
         const char* end = at + std::strlen(at);
         if (!parseGid(at, end, gid) || at != end)
-          source.fail("tile " + std::to_string(gids.size() + 1) + " has gid '" + attribute.value() +
-                      "', which is not a tile number");
+          source.failAt(gids.size(), "gid '" + std::string(attribute.value()) + "' is not a tile number");
       }
       gids.push_back(gid);
     }

@@ -13,9 +13,10 @@ namespace velmora::mapc {
 // Tiled keeps flips and rotations in the top four bits; the game has neither.
 constexpr std::uint32_t gidFlagBits = 0xF0000000u;
 
-// Refuses data that is malformed or does not hold exactly cellCount gids.
-// place names the layer in messages, e.g. "layer 'ground'".
-std::vector<std::uint32_t> readLayerData(pugi::xml_node data, std::size_t cellCount, const std::string& file,
+// Refuses data that is malformed or does not hold exactly width x height
+// gids, naming the cell or the row at fault. place names the layer in
+// messages, e.g. "layer 'ground'".
+std::vector<std::uint32_t> readLayerData(pugi::xml_node data, int width, int height, const std::string& file,
                                          const std::string& place);
 
 }  // namespace velmora::mapc

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: velmora-mapc --items ITEMS.csv MAP.tmx OUTDIR\n"
-               "       velmora-mapc --check-world --items ITEMS.csv MAP.tmx...\n"
-               "       velmora-mapc --start-of --items ITEMS.csv MAP.tmx\n");
+               "       velmora-mapc --check-world [--trying MAP.tmx] --items ITEMS.csv MAP.tmx...\n"
+               "       velmora-mapc --start-of --items ITEMS.csv MAP.tmx\n"
+               "--trying MAP.tmx  the map being played, one of those checked: if no exit the hero\n"
+               "                  can reach leads into it yet, that is a warning, not a fault, and\n"
+               "                  its exits are judged from where the play starts it\n");
   return 2;
 }
 
@@ -40,13 +44,28 @@ int compileOne(const velmora::mapc::ItemNames& items, const std::string& tmx,
   return 0;
 }
 
-int checkWorld(const velmora::mapc::ItemNames& items, const std::vector<std::string>& maps) {
+// Which of the maps is the one tried: the same file, however its path is written.
+std::optional<std::size_t> triedMap(const std::vector<std::string>& maps, const std::string& trying) {
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    std::error_code fault;
+    if (std::filesystem::equivalent(maps[i], trying, fault)) return i;
+  }
+  return std::nullopt;
+}
+
+int checkWorld(const velmora::mapc::ItemNames& items, const std::vector<std::string>& maps,
+               const std::string& trying) {
   std::vector<velmora::mapc::MapBuild> builds(maps.size());
   std::string error;
   for (std::size_t i = 0; i < maps.size(); ++i)
     if (!velmora::mapc::compileMap(maps[i], items, builds[i], error)) return fail(error);
+  std::optional<std::size_t> tried;
+  if (!trying.empty() && !(tried = triedMap(maps, trying))) {
+    std::fprintf(stderr, "velmora-mapc: --trying %s: not one of the maps checked\n", trying.c_str());
+    return 2;
+  }
   // Every finding, one line each, so that one build shows all there is to fix.
-  const velmora::mapc::WorldFindings findings = velmora::mapc::findWorldFaults(builds);
+  const velmora::mapc::WorldFindings findings = velmora::mapc::findWorldFaults(builds, tried);
   for (const std::string& fault : findings.faults) std::fprintf(stderr, "%s\n", fault.c_str());
   for (const std::string& warning : findings.warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   return findings.faults.empty() ? 0 : 1;
@@ -72,7 +91,7 @@ int main(int argc, char** argv) {
   velmora::files::guardStandardStreams();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   bool world = false, startOf = false;
-  std::string itemsPath;
+  std::string itemsPath, trying;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--check-world") {
@@ -81,17 +100,20 @@ int main(int argc, char** argv) {
       startOf = true;
     } else if (arguments[i] == "--items" && i + 1 < arguments.size()) {
       itemsPath = arguments[++i];
+    } else if (arguments[i] == "--trying" && i + 1 < arguments.size()) {
+      trying = arguments[++i];
     } else if (arguments[i].rfind("--", 0) == 0) {
       return usage();
     } else {
       rest.push_back(arguments[i]);
     }
   }
-  if (itemsPath.empty() || (world && startOf) || (world ? rest.empty() : rest.size() != (startOf ? 1u : 2u)))
+  if (itemsPath.empty() || (world && startOf) || (!world && !trying.empty()) ||
+      (world ? rest.empty() : rest.size() != (startOf ? 1u : 2u)))
     return usage();
   velmora::mapc::ItemNames items;
   std::string error;
   if (!items.load(itemsPath, error)) return fail(error);
   if (startOf) return printStart(items, rest[0]);
-  return world ? checkWorld(items, rest) : compileOne(items, rest[0], rest[1]);
+  return world ? checkWorld(items, rest, trying) : compileOne(items, rest[0], rest[1]);
 }

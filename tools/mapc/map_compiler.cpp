@@ -79,9 +79,8 @@ void readTileLayer(const MapSource& source, pugi::xml_node layer, bool upper, Co
   if (layer.attribute("width").as_int() != source.width ||
       layer.attribute("height").as_int() != source.height)
     refuse(source.file, place + " is not the size of the map");
-  const std::vector<std::uint32_t> gids = readLayerData(
-      layer.child("data"), static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height),
-      source.file, place);
+  const std::vector<std::uint32_t> gids =
+      readLayerData(layer.child("data"), source.width, source.height, source.file, place);
   auto& cells = upper ? map.upperLayer : map.groundLayer;
   for (int row = 0; row < source.height; ++row) {
     for (int column = 0; column < source.width; ++column) {

@@ -50,6 +50,67 @@ void singleCell(const Placement& at, const MapObject& object, const char* what, 
   if (!at.inside(column, row)) at.fail(object, "lies at " + cellText(column, row) + ", outside the map");
 }
 
+// The character a UTF-8 sequence at `at` encodes, or -1 when the bytes there
+// are no whole sequence; length is how many bytes it takes.
+long utf8Character(const std::string& text, std::size_t at, std::size_t& length) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 0;
+  if (length == 0 || at + length > text.size()) return -1;
+  long character = lead & (0x3F >> (length - 1));
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return -1;
+    character = character << 6 | (next & 0x3F);
+  }
+  return character;
+}
+
+// What a writer types in place of the typographic signs word processors put
+// in, which the game's font lacks.
+const char* plainStandIn(long character) {
+  switch (character) {
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x2032:
+      return "'";
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033:
+      return "\"";
+    case 0x2026:
+      return "...";
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2212:
+      return "-";
+    case 0x00A0:
+      return "a space";
+    default:
+      return nullptr;
+  }
+}
+
+// "’ (U+2019), which the game cannot show; type ' instead": the character
+// by its look and code point, and what to type instead.
+std::string unshownCharacter(const std::string& text, std::size_t at) {
+  std::size_t length = 0;
+  const long character = text[at] & 0x80 ? utf8Character(text, at, length) : -1;
+  char code[16];
+  if (character < 0) {
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(text[at]));
+    return std::string(code) + ", which the game cannot show; use plain ASCII letters, digits and signs";
+  }
+  std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(character));
+  const std::string named = text.substr(at, length) + " (" + code + "), which the game cannot show; ";
+  if (const char* plain = plainStandIn(character)) return named + "type " + plain + " instead";
+  return named + "use plain ASCII letters, digits and signs";
+}
+
 std::string gameText(const Placement& at, const MapObject& object, const std::string& message) {
   std::string text;
   for (std::size_t i = 0; i < message.size(); ++i) {
@@ -57,10 +118,8 @@ std::string gameText(const Placement& at, const MapObject& object, const std::st
     if (byte == '\n') {
       text += lineBreak;
     } else if (byte < 32 || byte > 126) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", byte);
-      at.fail(object, "message byte " + groupedNumber(static_cast<long long>(i) + 1) + " is " + hex +
-                          ", which the game cannot show; use plain ASCII letters, digits and signs");
+      at.fail(object, "message byte " + groupedNumber(static_cast<long long>(i) + 1) + " is " +
+                          unshownCharacter(message, i));
     } else {
       text += static_cast<char>(byte);
     }

@@ -41,6 +41,7 @@ class PropertyReader {
 
  private:
   const Property* find(const char* name, const char* type) const;
+  [[noreturn]] void refuseUnknown(const std::string& name, std::initializer_list<const char*> known) const;
 
   std::string file_;
   std::string prefix_;

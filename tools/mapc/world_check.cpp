@@ -70,6 +70,17 @@ std::string enclosureFault(const MapBuild& build, const MapFileView& map, int co
   return "";
 }
 
+// " (the outputs are maps.001, maps.002)": the names an exit could mean.
+std::string outputsThere(const std::vector<MapBuild>& builds) {
+  std::vector<std::string> outputs;
+  for (const MapBuild& build : builds) outputs.push_back(build.output);
+  std::sort(outputs.begin(), outputs.end());
+  std::string list;
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == outputs.size() ? " and " : ", ") + outputs[i];
+  return outputs.size() == 1 ? " (the one output is " + list + ")" : " (the outputs are " + list + ")";
+}
+
 const MapBuild* findMap(const std::vector<MapBuild>& builds, const std::string& output) {
   for (const MapBuild& build : builds)
     if (build.output == output) return &build;
@@ -181,16 +192,26 @@ std::optional<Landing> landingOf(const World& world, const MapBuild& build, int 
   return Landing{world.indexOf(*target), cellIndex(x, y)};
 }
 
-// Every exit the hero can step on, walking from the start cell and through
-// every exit he reaches, in every map.
-std::vector<std::vector<std::uint8_t>> exitsReached(const World& world, Landing start) {
-  std::vector<std::vector<std::uint8_t>> reached(world.builds.size(), std::vector<std::uint8_t>(mapCells, 0));
-  std::vector<std::vector<std::uint8_t>> entered(world.builds.size());
-  for (std::size_t m = 0; m < world.builds.size(); ++m) entered[m].assign(world.areas[m].cells.size(), 0);
-  std::vector<Landing> open{start};
+// Where the hero can go: every exit cell he steps on and every area he walks
+// in, in every map, walking from the starts and through every exit he reaches.
+struct Walked {
+  std::vector<std::vector<std::uint8_t>> exitCells;  // per map, per cell
+  std::vector<std::vector<std::uint8_t>> areas;      // per map, per area
+
+  bool reaches(std::size_t m) const {
+    return std::find(areas[m].begin(), areas[m].end(), 1) != areas[m].end() ||
+           std::find(exitCells[m].begin(), exitCells[m].end(), 1) != exitCells[m].end();
+  }
+};
+
+Walked walkWorld(const World& world, std::vector<Landing> open) {
+  Walked walked;
+  walked.exitCells.assign(world.builds.size(), std::vector<std::uint8_t>(mapCells, 0));
+  for (std::size_t m = 0; m < world.builds.size(); ++m)
+    walked.areas.emplace_back(world.areas[m].cells.size(), 0);
   auto takeExit = [&](std::size_t m, std::size_t cell) {
-    if (reached[m][cell]) return;
-    reached[m][cell] = 1;
+    if (walked.exitCells[m][cell]) return;
+    walked.exitCells[m][cell] = 1;
     if (const auto next = landingOf(world, world.builds[m], exitOf(world.files[m], cell)))
       open.push_back(*next);
   };
@@ -202,19 +223,47 @@ std::vector<std::vector<std::uint8_t>> exitsReached(const World& world, Landing 
       continue;
     }
     const int area = world.areas[at.map].area[at.cell];
-    if (area < 0 || entered[at.map][static_cast<std::size_t>(area)]) continue;
-    entered[at.map][static_cast<std::size_t>(area)] = 1;
+    if (area < 0 || walked.areas[at.map][static_cast<std::size_t>(area)]) continue;
+    walked.areas[at.map][static_cast<std::size_t>(area)] = 1;
     for (std::size_t cell : world.areas[at.map].exits[static_cast<std::size_t>(area)]) takeExit(at.map, cell);
   }
-  return reached;
+  return walked;
 }
 
-void checkExitsUsable(const World& world, Landing start) {
-  const auto reached = exitsReached(world, start);
-  const MapBuild& startBuild = world.builds[start.map];
+// Where each exit whose destination is refused would put the hero once it is
+// mended: beside the cell, and for a map name that is no output, on that cell
+// of any map he never reaches otherwise (the map it meant). Walking from these
+// too, what the refused exit cuts off is not reported again; its own line
+// says the cause.
+std::vector<Landing> landingsOnceMended(const World& world, const Walked& walked) {
+  std::vector<Landing> near;
   for (const MapBuild& build : world.builds) {
     const MapFileView map = world.files[world.indexOf(build)];
-    const auto& mapReached = reached[world.indexOf(build)];
+    for (int number = 1; number <= largestExitNumber; ++number) {
+      if (build.exitObjects[static_cast<std::size_t>(number)].empty() || landingOf(world, build, number))
+        continue;
+      const MapBuild* target = findMap(world.builds, std::string(map.exitMapName(number)));
+      std::vector<std::size_t> meant;
+      if (target) meant.push_back(world.indexOf(*target));
+      for (std::size_t m = 0; m < world.builds.size() && !target; ++m)
+        if (!walked.reaches(m)) meant.push_back(m);
+      const int x = map.exitDestX(number), y = map.exitDestY(number);
+      const int steps[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      for (std::size_t t : meant)
+        for (const auto& step : steps)
+          if (insideGrid(x + step[0], y + step[1]) &&
+              walkable(world.files[t], cellIndex(x + step[0], y + step[1])))
+            near.push_back(Landing{t, cellIndex(x + step[0], y + step[1])});
+    }
+  }
+  return near;
+}
+
+// startOf names, per map, the start its exits are judged from (none: not judged).
+void checkExitsUsable(const World& world, const Walked& walked, const std::vector<std::string>& startOf) {
+  for (const MapBuild& build : world.builds) {
+    const MapFileView map = world.files[world.indexOf(build)];
+    const auto& mapReached = walked.exitCells[world.indexOf(build)];
     for (const ExitRectangle& exit : build.exitRectangles) {
       bool anyWalkable = false, anyReached = false;
       for (int column = exit.left; column <= exit.right; ++column)
@@ -229,10 +278,41 @@ void checkExitsUsable(const World& world, Landing start) {
           anyWalkable = true;
           anyReached = anyReached || mapReached[cell];
         }
-      if (anyWalkable && !anyReached)
+      // No start to judge from is a fault of its own.
+      if (anyWalkable && !anyReached && !startOf[world.indexOf(build)].empty())
         world.faults.push_back(build.source + ": " + exit.label + ": " + exitText(map, exit.number) +
-                               ": the hero can never reach it from the start " +
-                               cellText(startColumn, startRow) + " of " + startBuild.source);
+                               ": the hero can never reach it from " + startOf[world.indexOf(build)]);
+    }
+  }
+}
+
+// A destination on an exit cell sends the hero on at once; exits that send
+// him on to one another in a circle never let him arrive anywhere.
+void checkExitChains(const World& world) {
+  for (const MapBuild& build : world.builds) {
+    const std::size_t m = world.indexOf(build);
+    for (int number = 1; number <= largestExitNumber; ++number) {
+      if (build.exitObjects[static_cast<std::size_t>(number)].empty()) continue;
+      // One line a circle: for its first exit in the order the maps are given.
+      std::vector<std::pair<std::size_t, int>> chain{{m, number}};
+      std::optional<Landing> at = landingOf(world, build, number);
+      bool circle = false;
+      while (at && isExit(world.files[at->map], at->cell)) {
+        const std::pair<std::size_t, int> next{at->map, exitOf(world.files[at->map], at->cell)};
+        if (std::find(chain.begin(), chain.end(), next) != chain.end()) {
+          circle = next == chain.front() && *std::min_element(chain.begin(), chain.end()) == chain.front();
+          break;
+        }
+        chain.push_back(next);
+        at = landingOf(world, world.builds[next.first], next.second);
+      }
+      if (!circle) continue;
+      const MapBuild& first = world.builds[chain[1].first];
+      world.faults.push_back(build.source + ": " + build.exitObjects[static_cast<std::size_t>(number)] +
+                             ": " + exitText(world.files[m], number) + ": lands on the exit of " +
+                             first.exitObjects[static_cast<std::size_t>(chain[1].second)] + " of " +
+                             first.source + ", and the exits send the hero on round a circle of " +
+                             std::to_string(chain.size()) + " forever");
     }
   }
 }
@@ -250,11 +330,11 @@ void checkDestinationsLeadOn(const World& world) {
       const Areas& areas = world.areas[landing->map];
       const auto area = static_cast<std::size_t>(areas.area[landing->cell]);
       if (!areas.exits[area].empty()) continue;
-      world.faults.push_back(build.source + ": " + label + ": " +
-                             exitText(world.files[world.indexOf(build)], number) +
-                             ": the hero arrives in an area of " +
-                             groupedNumber(static_cast<long long>(areas.cells[area].size())) + " cells of " +
-                             target.source + " that has no exit and leads to none");
+      const std::size_t size = areas.cells[area].size();
+      world.faults.push_back(
+          build.source + ": " + label + ": " + exitText(world.files[world.indexOf(build)], number) +
+          ": the hero arrives in an area of " + groupedNumber(static_cast<long long>(size)) +
+          (size == 1 ? " cell of " : " cells of ") + target.source + " that has no exit and leads to none");
     }
   }
 }
@@ -357,14 +437,14 @@ class ViewCheck {
 
 // The screens of every area the hero can be put in: the start's and every
 // exit destination's, whether or not he can get there from the start.
-void checkViews(const World& world, const std::optional<Landing>& start) {
+void checkViews(const World& world, const std::vector<Landing>& starts) {
   std::vector<std::vector<std::uint8_t>> landed(world.builds.size());
   for (std::size_t m = 0; m < world.builds.size(); ++m) landed[m].assign(world.areas[m].cells.size(), 0);
   auto land = [&](const Landing& at) {
     const int area = world.areas[at.map].area[at.cell];
     if (area >= 0) landed[at.map][static_cast<std::size_t>(area)] = 1;
   };
-  if (start) land(*start);
+  for (const Landing& start : starts) land(start);
   for (const MapBuild& build : world.builds)
     for (int number = 1; number <= largestExitNumber; ++number)
       if (!build.exitObjects[static_cast<std::size_t>(number)].empty())
@@ -374,6 +454,51 @@ void checkViews(const World& world, const std::optional<Landing>& start) {
     for (std::size_t area = 0; area < landed[m].size(); ++area)
       if (landed[m][area])
         if (const auto fault = views.check(area)) world.faults.push_back(*fault);
+  }
+}
+
+// The hero reads a townsperson's words facing them from a neighbouring cell
+// he can walk to; a wanderer may be met wherever they can walk (exits do not
+// stop them), a stationary one only beside their own cell.
+void checkTownspeopleHeard(const World& world, const Walked& walked, std::vector<std::string>& warnings) {
+  for (const MapBuild& build : world.builds) {
+    const std::size_t m = world.indexOf(build);
+    // A map he never enters has its own line; one for each of its people would add nothing.
+    if (!walked.reaches(m)) continue;
+    const MapFileView map = world.files[m];
+    const Areas& areas = world.areas[m];
+    auto heroCanStand = [&](int column, int row) {
+      if (!insideGrid(column, row)) return false;
+      const int area = areas.area[cellIndex(column, row)];
+      return area >= 0 && walked.areas[m][static_cast<std::size_t>(area)];
+    };
+    for (int number = 1; number <= build.townspeopleUsed; ++number) {
+      const std::uint8_t* record = map.townspersonRecord(number);
+      if (record[townspersonField::message] == 0) continue;
+      const int column = readInt16(record + townspersonField::column);
+      const int row = readInt16(record + townspersonField::row);
+      std::vector<std::size_t> open{cellIndex(column, row)};
+      std::vector<std::uint8_t> seen(mapCells, 0);
+      seen[open.front()] = 1;
+      bool heard = false;
+      for (std::size_t next = 0; next < open.size() && !heard; ++next) {
+        const int c = columnOf(open[next]), r = rowOf(open[next]);
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& step : steps) {
+          heard = heard || heroCanStand(c + step[0], r + step[1]);
+          if (record[townspersonField::stationary] || !insideGrid(c + step[0], r + step[1])) continue;
+          const std::size_t cell = cellIndex(c + step[0], r + step[1]);
+          if (seen[cell] || !walkable(map, cell)) continue;
+          seen[cell] = 1;
+          open.push_back(cell);
+        }
+      }
+      if (!heard)
+        warnings.push_back(
+            build.source + ": warning: " + build.townspersonObjects[static_cast<std::size_t>(number)] +
+            ": townsperson on " + cellText(column, row) +
+            ": no cell beside them is one the hero can walk to, so their words are never read");
+    }
   }
 }
 
@@ -417,7 +542,8 @@ void checkExits(const MapBuild& build, WorldWalk& walk, std::vector<std::string>
     const std::string place = build.source + ": " + label + ": " + exitText(map, number);
     const MapBuild* target = findMap(walk.builds, name);
     if (!target) {
-      faults.push_back(place + ": no map in the set has the output '" + name + "'");
+      faults.push_back(place + ": no map in the set has the output '" + name + "'" +
+                       outputsThere(walk.builds));
       continue;
     }
     std::string error;
@@ -425,6 +551,68 @@ void checkExits(const MapBuild& build, WorldWalk& walk, std::vector<std::string>
                    "where " + label + " of " + build.source + " leads", error))
       faults.push_back(error);
   }
+}
+
+// Where the game starts a map without a start object: the first exit into it,
+// in the order the maps reach one another from the first, as `--map` finds it.
+std::optional<Landing> firstEntrance(const World& world, std::size_t target) {
+  std::vector<std::size_t> open;
+  std::vector<std::uint8_t> seen(world.builds.size(), 0);
+  if (const MapBuild* first = findMap(world.builds, startMapFile)) open.push_back(world.indexOf(*first));
+  for (std::size_t next = 0; next < open.size(); ++next) {
+    const MapFileView map = world.files[open[next]];
+    for (int number = 1; number <= largestExitNumber; ++number) {
+      const MapBuild* leadsTo = findMap(world.builds, std::string(map.exitMapName(number)));
+      if (!leadsTo) continue;
+      const std::size_t m = world.indexOf(*leadsTo);
+      if (m == target) return Landing{m, cellIndex(map.exitDestX(number), map.exitDestY(number))};
+      if (!seen[m]) open.push_back(m);
+      seen[m] = 1;
+    }
+  }
+  return std::nullopt;
+}
+
+bool anyExitNames(const World& world, const std::string& output) {
+  for (std::size_t m = 0; m < world.builds.size(); ++m)
+    for (int number = 1; number <= largestExitNumber; ++number)
+      if (!world.builds[m].exitObjects[static_cast<std::size_t>(number)].empty() &&
+          world.files[m].exitMapName(number) == output)
+        return true;
+  return false;
+}
+
+// A map tried from Tiled before any exit the hero can reach leads into it:
+// the play starts it where `--map` would, its exits are judged from there,
+// and its being unlinked is a warning, not a fault.
+void addTriedStart(World& world, WorldWalk& walk, std::size_t tried, std::vector<Landing>& starts,
+                   std::vector<std::string>& startOf, std::vector<std::string>& warnings) {
+  if (walkWorld(world, starts).reaches(tried)) return;
+  const MapBuild& build = world.builds[tried];
+  std::optional<Landing> play = firstEntrance(world, tried);
+  if (build.playStart) {
+    const int column = build.playStart->column, row = build.playStart->row;
+    // A start the hero cannot stand on is the map's own fault, reported with it.
+    if (!landingFault(build, world.files[tried], column, row, "").empty()) return;
+    std::string error;
+    if (!walk.land(build, column, row, "", "", "where " + build.playStart->object + " puts him", error))
+      world.faults.push_back(error);
+    play = Landing{tried, cellIndex(column, row)};
+  }
+  if (!play) {
+    startOf[tried].clear();
+    world.faults.push_back(build.source + ": " + build.output +
+                           " is not reached from the start, and no exit leads into it for the play to start "
+                           "from; give it a start object");
+    return;
+  }
+  starts.push_back(*play);
+  const std::string cell = cellText(columnOf(play->cell), rowOf(play->cell));
+  startOf[tried] = "the play's start " + cell + " of " + build.source;
+  warnings.push_back(build.source + ": warning: " + build.output + " is not reached from the start: " +
+                     (anyExitNames(world, build.output) ? "no exit the hero can reach leads into it yet"
+                                                        : "no exit leads into it yet") +
+                     "; its exits are judged from the play's start " + cell);
 }
 
 bool checkOneMap(const MapBuild& build, const MapFileView& map, std::string& error) {
@@ -472,7 +660,7 @@ bool checkMap(const MapBuild& build, std::string& error) {
   return checkOneMap(build, *MapFileView::over(file.data(), file.size()), error);
 }
 
-WorldFindings findWorldFaults(const std::vector<MapBuild>& builds) {
+WorldFindings findWorldFaults(const std::vector<MapBuild>& builds, std::optional<std::size_t> tried) {
   WorldFindings findings;
   std::vector<std::string>& faults = findings.faults;
   std::string error;
@@ -493,7 +681,7 @@ WorldFindings findWorldFaults(const std::vector<MapBuild>& builds) {
   const MapBuild* start = findMap(builds, startMapFile);
   if (!start) {
     faults.push_back(std::string("no map in the set has the output '") + startMapFile +
-                     "', where the game starts");
+                     "', where the game starts" + outputsThere(builds));
     return findings;
   }
   WorldWalk walk(builds, files);
@@ -505,11 +693,22 @@ WorldFindings findWorldFaults(const std::vector<MapBuild>& builds) {
 
   World world{builds, files, {}, faults};
   for (std::size_t m = 0; m < builds.size(); ++m) world.areas.push_back(findAreas(files[m]));
-  std::optional<Landing> startLanding;
-  if (startLands) startLanding = Landing{world.indexOf(*start), cellIndex(startColumn, startRow)};
-  if (startLanding) checkExitsUsable(world, *startLanding);
+  std::vector<Landing> starts;
+  std::vector<std::string> startOf(builds.size(),
+                                   "the start " + cellText(startColumn, startRow) + " of " + start->source);
+  if (startLands) {
+    starts.push_back(Landing{world.indexOf(*start), cellIndex(startColumn, startRow)});
+    if (tried) addTriedStart(world, walk, *tried, starts, startOf, findings.warnings);
+    std::vector<Landing> mended = starts;
+    const std::vector<Landing> near = landingsOnceMended(world, walkWorld(world, starts));
+    mended.insert(mended.end(), near.begin(), near.end());
+    const Walked walked = walkWorld(world, mended);
+    checkExitsUsable(world, walked, startOf);
+    checkTownspeopleHeard(world, walked, findings.warnings);
+  }
+  checkExitChains(world);
   checkDestinationsLeadOn(world);
-  checkViews(world, startLanding);
+  checkViews(world, starts);
   for (std::size_t m = 0; m < builds.size(); ++m) checkSeams(builds[m], files[m], findings.warnings);
   return findings;
 }

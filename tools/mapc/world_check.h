@@ -5,6 +5,7 @@
 // apart on open ground; upper tiles leave no seam over their ground.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,13 @@ bool checkMap(const MapBuild& build, std::string& error);
 // A whole world: each map's own checks, one map per output name, the start
 // cell of "maps.001", every exit's map and destination cell, that every area
 // the hero can reach is closed in, that he can reach and step on every exit
-// and find a way on from every destination, and what the screen shows him.
-WorldFindings findWorldFaults(const std::vector<MapBuild>& builds);
+// and find a way on from every destination, that no exits send him round in
+// a circle, what the screen shows him, and whom he can talk to. tried is the
+// map being tried (its place in builds): if no exit the hero can reach leads
+// into it yet, that is a warning, and its exits are judged from where the
+// play starts it.
+WorldFindings findWorldFaults(const std::vector<MapBuild>& builds,
+                              std::optional<std::size_t> tried = std::nullopt);
 
 // The first fault of findWorldFaults, if any.
 bool checkWorld(const std::vector<MapBuild>& builds, std::string& error);
