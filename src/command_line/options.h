@@ -196,6 +196,7 @@ inline constexpr ExitStatus windowStatuses[] = {
     {0, "normal end", "(the close button too)"},
     {1, "the game's fatal exit or no window", "(no display to open one on)"},
     {2, "refused options"},
+    {3, "the --record file not written whole", "(said in one line)"},
     {4, "a resumed session no longer plays as it was recorded"},
 };
 
@@ -246,7 +247,8 @@ inline constexpr Page pages[] = {
      "  Game controller   d-pad or left stick: arrows; A: Space; B: Esc; Start: Enter;\n"
      "                    Back: Tab; X or a shoulder button: Left Shift\n"
      "Sessions are recorded into $XDG_STATE_HOME/velmora/sessions (else\n"
-     "~/.local/state/velmora/sessions), the last 5 kept; velmora-headless --keys FILE\n"
+     "~/.local/state/velmora/sessions): the 5 played last are kept, and any longer\n"
+     "one; velmora --resume goes on from the newest, velmora-headless --keys FILE\n"
      "replays one.",
      windowDescription, windowKeys, windowExamples, windowFiles, windowEnvironment, windowStatuses,
      "velmora-headless"},

@@ -63,6 +63,22 @@ void onRow(int, void* context) {
   reader->current = CsvRow{};
 }
 
+// Faults a spreadsheet would not show: the byte-order mark some editors put
+// first, and the UTF-16 some save as "Unicode text".
+bool invisibleStart(const std::string& text, std::string& fault) {
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    fault = "line 1: a UTF-8 byte-order mark starts the file; save it without one";
+    return true;
+  }
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    fault = "line 1: a UTF-16 byte-order mark starts the file; save it as a plain ASCII CSV";
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // A value as a message quotes it: bytes that a terminal would not show
 // (control bytes, NUL, anything past ASCII) are written \xNN.
 std::string shown(const std::string& value) {
@@ -79,22 +95,6 @@ std::string shown(const std::string& value) {
   }
   return text + "'";
 }
-
-// Faults a spreadsheet would not show: the byte-order mark some editors put
-// first, and the UTF-16 some save as "Unicode text".
-bool invisibleStart(const std::string& text, std::string& fault) {
-  if (text.starts_with("\xEF\xBB\xBF")) {
-    fault = "line 1: a UTF-8 byte-order mark starts the file; save it without one";
-    return true;
-  }
-  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-    fault = "line 1: a UTF-16 byte-order mark starts the file; save it as a plain ASCII CSV";
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 bool splitCsv(const std::string& text, std::vector<CsvRow>& rows, std::string& fault) {
   if (invisibleStart(text, fault)) return false;

@@ -29,6 +29,10 @@ struct CsvRow {
 
 // Splits CSV text into rows, every row with its line. On a fault returns
 // false with "line L: fault" (or "line L, column C: ...") in fault.
+// A value as a message quotes it: bytes that a terminal would not show
+// (control bytes, NUL, anything past ASCII) are written \xNN.
+std::string shown(const std::string& value);
+
 bool splitCsv(const std::string& text, std::vector<CsvRow>& rows, std::string& fault);
 
 // Compiles CSV text into the 82,500 bytes of "items.dat". On a fault returns

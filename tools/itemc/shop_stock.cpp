@@ -13,22 +13,6 @@
 namespace velmora::items {
 namespace {
 
-// A value as a message quotes it, bytes a terminal would not show as \xNN.
-std::string shown(const std::string& value) {
-  std::string text = "'";
-  for (char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte > 126) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02X", byte);
-      text += code;
-    } else {
-      text += c;
-    }
-  }
-  return text + "'";
-}
-
 bool wholeNumber(const std::string& text, int& value) {
   if (text.empty() || text.size() > 9 ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
