@@ -100,7 +100,7 @@ const char* plainStandIn(long character) {
 std::string unshownCharacter(const std::string& text, std::size_t at) {
   std::size_t length = 0;
   const long character = text[at] & 0x80 ? utf8Character(text, at, length) : -1;
-  char code[16];
+  char code[24];  // room for any long the formats could print
   if (character < 0) {
     std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(text[at]));
     return std::string(code) + ", which the game cannot show; use plain ASCII letters, digits and signs";
