@@ -40,6 +40,88 @@ const velmoraPadButtons = [
 // The keys the touch controls and the controllers can hold.
 const velmoraHeldKeys = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Space', 'Escape', 'Enter', 'Tab', 'ShiftLeft'];
 
+// Sessions: the game records each one into a folder the browser keeps in its
+// own storage (IndexedDB), in the window's format. Continue goes on with the
+// newest one, New game starts afresh; either is chosen on the end screen or
+// over the intro, and carried over the reload that starts it.
+const velmoraSessions = (() => {
+  const folder = '/sessions';
+  const choiceKey = 'velmora-start';
+  const choice = sessionStorage.getItem(choiceKey);
+  sessionStorage.removeItem(choiceKey);
+  const panel = document.getElementById('sessions');
+  const status = document.getElementById('status');
+  let queued = null, last = Promise.resolve();
+
+  // What the game wrote, into the browser's storage: one sync at a time, and
+  // at most one more asked for meanwhile.
+  function keep() {
+    if (queued) return queued;
+    queued = last.then(() => new Promise(resolve => {
+      queued = null;
+      FS.syncfs(false, error => {
+        if (error) console.warn(`the sessions were not kept: ${error}`);
+        resolve();
+      });
+    }));
+    last = queued;
+    return queued;
+  }
+
+  function stored() {
+    try {
+      return FS.readdir(folder).filter(name => /^session-.*\.keys$/.test(name));
+    } catch {
+      return [];
+    }
+  }
+
+  async function restart(how) {
+    panel.hidden = true;
+    sessionStorage.setItem(choiceKey, how);
+    await keep();
+    location.reload();
+  }
+
+  function offer(canContinue, onNewGame) {
+    document.getElementById('continue').hidden = !canContinue;
+    document.getElementById('continue').onclick = () => {
+      // The intro this page began is no game to come back to.
+      if (!velmoraPage.ended) Module._velmora_discard_session();
+      restart('continue');
+    };
+    document.getElementById('new-game').onclick = onNewGame;
+    panel.hidden = false;
+  }
+
+  // Before the game starts: the stored sessions into the file system, and
+  // Continue offered over the intro when there is a game to continue.
+  function mount() {
+    FS.mkdir(folder);
+    FS.mount(IDBFS, {}, folder);
+    addRunDependency('velmora-sessions');
+    FS.syncfs(true, error => {
+      if (error) console.warn(`no stored sessions: ${error}`);
+      if (choice === null && stored().length > 0) offer(true, () => { panel.hidden = true; });
+      removeRunDependency('velmora-sessions');
+    });
+  }
+  if (choice === 'continue') status.textContent = 'Continuing your last game...';
+  window.addEventListener('pagehide', () => { if (typeof FS !== 'undefined') keep(); });
+  document.addEventListener('visibilitychange', () => { if (document.hidden && typeof FS !== 'undefined') keep(); });
+
+  // The end screen: what happened, and the way on.
+  function gameEnded(exitStatus) {
+    const diverged = exitStatus === 4;
+    status.textContent = diverged
+      ? 'Your last game plays differently in this version of Velmora and cannot be continued.'
+      : 'Thank you for playing.';
+    offer(!diverged && stored().length > 0, () => restart('new'));
+  }
+
+  return { continuing: choice === 'continue', mount, keep, gameEnded };
+})();
+
 var Module = (() => {
   const body = document.body;
   const canvas = document.getElementById('screen');
@@ -57,6 +139,7 @@ var Module = (() => {
   const page = {
     firstFrameAt: null,  // performance.now() when the first frame was shown
     ended: false,
+    handOverFrame: null,  // a continued session's frame where the player took over
     exitStatus: null,
     keyState: code => Module._velmora_key_state(code),
     refreshesWaited: () => Module._velmora_refreshes_waited(),
@@ -127,13 +210,17 @@ var Module = (() => {
                           width, height);
   }
 
-  function show() {
-    pollGamepads();
+  function drawFrame() {
     if (running && Module._velmora_render_frame()) {
       const first = Module._velmora_first_drawn_row(), last = Module._velmora_last_drawn_row();
       context.putImageData(frame, 0, 0, 0, first, canvas.width, last - first + 1);
       if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
     }
+  }
+
+  function show() {
+    pollGamepads();
+    drawFrame();
     requestAnimationFrame(show);
   }
 
@@ -297,12 +384,30 @@ var Module = (() => {
     loadGame();
   }
 
+  // The game shown and given the page's input: at once, or once a session
+  // continued has replayed unseen.
+  function startShowing() {
+    if (running) return;
+    running = true;
+    setPictureSize(...pendingSize);
+    canvas.focus();
+    requestAnimationFrame(show);
+  }
+
   return {
+    preRun: [velmoraSessions.mount],
     onRuntimeInitialized() {
-      running = true;
-      setPictureSize(...pendingSize);
-      canvas.focus();
-      requestAnimationFrame(show);
+      if (!velmoraSessions.continuing) startShowing();
+    },
+    keepSessions: velmoraSessions.keep,
+    continueSession: velmoraSessions.continuing,
+    // The replay's end: the frame it reached, as the tests compare it.
+    handedOver() {
+      startShowing();
+      drawFrame();
+      page.handOverFrame = page.frameRgba();
+      page.handOverRefresh = Module._velmora_virtual_refresh();
+      page.heroAtHandOver = page.heroCell();
     },
     showMode(mode13h) {
       body.dataset.mode = mode13h ? '13h' : 'text';
@@ -320,7 +425,7 @@ var Module = (() => {
       page.ended = true;
       page.exitStatus = exitStatus;
       body.dataset.ended = '';
-      status.textContent = 'Reload the page to play again.';
+      velmoraSessions.gameEnded(exitStatus);
     },
     print(text) { consoleText.textContent += text + '\n'; },
     printErr(text) { console.warn(text); },

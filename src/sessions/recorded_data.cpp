@@ -1,13 +1,12 @@
 #include "sessions/recorded_data.h"
 
-#include <zlib.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/data_directory.h"
 #include "platform/files.h"
+#include "sessions/crc32.h"
 
 namespace velmora {
 
@@ -17,14 +16,14 @@ bool digestFile(const char* path, DataDigest& digest) {
   if (file == nullptr) return false;
   digest = DataDigest{};
   unsigned char block[16384];
-  uLong crc = crc32(0L, Z_NULL, 0);
+  std::uint32_t crc = 0;
   for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
-    crc = crc32(crc, block, static_cast<uInt>(got));
+    crc = crc32Of(crc, block, got);
     digest.size += got;
   }
   const bool read = std::ferror(file) == 0;
   std::fclose(file);
-  digest.crc = static_cast<std::uint32_t>(crc);
+  digest.crc = crc;
   return read;
 }
 

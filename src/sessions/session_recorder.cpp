@@ -29,11 +29,19 @@ const char* kindOf(const struct stat& status) {
 // Renames without replacing: EEXIST when the name is taken, even by a
 // dangling link. A file system without RENAME_NOREPLACE gets a hard link.
 int renameNoReplace(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+  // The page's file system has neither, and one thread alone writes it: a
+  // name seen free stays free until the rename.
+  struct stat status;
+  if (::lstat(to, &status) == 0) return errno = EEXIST, -1;
+  return ::rename(from, to);
+#else
   if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
   if (::link(from, to) != 0) return -1;
   ::unlink(from);
   return 0;
+#endif
 }
 }  // namespace
 

@@ -268,14 +268,18 @@ describe('the page on a phone', () => {
       const text = range.getBoundingClientRect();
       const note = document.getElementById('status').getBoundingClientRect();
       return { text: text.toJSON(), note: note.toJSON(), content: document.getElementById('console').textContent,
-               status: document.getElementById('status').textContent, scroll: document.scrollingElement.scrollHeight };
+               status: document.getElementById('status').textContent, scroll: document.scrollingElement.scrollHeight,
+               newGame: document.getElementById('new-game').getBoundingClientRect().toJSON() };
     });
     await page.close();
     assert.ok(layout.content.trim().length > 0, 'the console is empty');
     assert.ok(layout.text.left <= 24 && layout.text.top <= 24, `the text starts at ${layout.text.left}, ${layout.text.top}`);
     assert.ok(layout.note.top >= layout.text.bottom, 'the note is over the text');
     assert.ok(layout.note.left <= 24 && layout.note.bottom <= 800, 'the note is out of the way or off the screen');
-    assert.match(layout.status, /Reload/);
+    assert.ok(layout.status.trim().length > 0, 'the note says nothing');
+    // The way on, instead of a reload: New game, below the text and on the screen.
+    assert.ok(layout.newGame.width > 0 && layout.newGame.top >= layout.text.bottom && layout.newGame.bottom <= 800,
+              `New game at ${JSON.stringify(layout.newGame)}`);
   });
 });
 

@@ -42,6 +42,7 @@ int WebMachine::run(ProgramEntry program) {
   clockStartMs = emscripten_get_now();
   lastSleepMs = clockStartMs;
   const int status = program(*this);
+  finishSession();
   pageGameEnded(status);
   return status;
 }
@@ -72,10 +73,17 @@ void WebMachine::sleepFor(unsigned milliseconds) {
 void WebMachine::setDisplayMode(DisplayMode newMode) {
   mode = newMode;
   ++displayChanges;
-  pageShowMode(mode == DisplayMode::mode13h ? 1 : 0);
+  sums.touched();
+  // A replay is unseen: the page learns the mode at the hand-over.
+  if (realTimeRuns()) pageShowMode(mode == DisplayMode::mode13h ? 1 : 0);
 }
 
 void WebMachine::waitForRefresh() {
+  if (!realTimeRuns()) {
+    replayTurn();
+    advanceVirtual(virtualClock.nextRefreshStart());
+    return;
+  }
   const double now = emscripten_get_now();
   // A late game skips to the next boundary instead of racing to catch up.
   std::int64_t next = refreshCount + 1;
@@ -84,17 +92,31 @@ void WebMachine::waitForRefresh() {
   sleepUntil(refreshStartMs(next));
   refreshCount = next;
   ++waitsDone;
+  advanceVirtual(virtualClock.nextRefreshStart());
 }
 
 void WebMachine::pause(std::uint32_t milliseconds) {
-  if (milliseconds > 0) sleepUntil(emscripten_get_now() + milliseconds);
+  if (!realTimeRuns())
+    replayTurn();
+  else if (milliseconds > 0)
+    sleepUntil(emscripten_get_now() + milliseconds);
+  advanceVirtual(virtualClock.afterPause(milliseconds));
 }
 
 void WebMachine::keyPolled() {
-  if (++pollsWithoutWait >= pollBurst) sleepFor(1);
+  if (!realTimeRuns())
+    replayTurn();
+  else if (++pollsWithoutWait >= pollBurst)
+    sleepFor(1);
+  advanceVirtual(virtualClock.afterPoll());
 }
 
-std::int64_t WebMachine::calendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t WebMachine::calendarSeconds() {
+  std::int64_t seconds = static_cast<std::int64_t>(std::time(nullptr));
+  if (replaying) resumed.nextCalendar(seconds);
+  recorder.calendar(virtualClock.nowUs(), seconds);
+  return seconds;
+}
 
 void* WebMachine::allocate(std::size_t bytes) { return std::malloc(bytes); }
 
@@ -105,6 +127,7 @@ void WebMachine::consoleWrite(const char* text, std::size_t length) {
 }
 
 void WebMachine::deliverToKeyboard(std::uint8_t byte) {
+  static_cast<WebMachine&>(machine()).keyByteDelivered(byte);
   // Before the game's handler is installed the bytes go to the system's one.
   if (keyboardInstalled()) keyboardInterrupt(byte);
 }
@@ -136,7 +159,10 @@ void WebMachine::releaseSource(int source) {
 void WebMachine::pausePressed() {
   // Pause sends its whole make-and-break sequence on the press.
   if (!keyboardInstalled()) return;
-  for (std::uint8_t byte : pauseKeyBytes) keyboardInterrupt(byte);
+  for (std::uint8_t byte : pauseKeyBytes) {
+    keyByteDelivered(byte);
+    keyboardInterrupt(byte);
+  }
 }
 
 void WebMachine::releaseAllKeys() { keys.releaseAll(); }

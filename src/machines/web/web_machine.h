@@ -14,15 +14,27 @@
 // scale costs more than the whole game). Only rows whose colours changed
 // since the last frame shown are drawn again, and a present that left the
 // picture as it was draws nothing at all.
+//
+// Sessions, as the window keeps them: beside its real clock the machine keeps
+// the headless runner's virtual one, moved by the same calls, and records
+// every key byte the page delivered in a call at that call's virtual time, in
+// a folder the page keeps in the browser's storage. Continuing replays the
+// newest session there unseen, on the virtual clock alone, then hands the
+// game to the player with the real clock re-anchored.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/frame_buffers.h"
 #include "platform/held_keys.h"
 #include "platform/machine.h"
 #include "scaler/one_pass_scaler.h"
+#include "sessions/recorded_data.h"
+#include "sessions/replay_cursor.h"
+#include "sessions/session_recorder.h"
+#include "sessions/virtual_clock.h"
 
 namespace velmora {
 
@@ -30,17 +42,34 @@ class WebMachine final : public Machine {
  public:
   // Runs the whole program; returns its exit status.
   int run(ProgramEntry program);
+  // Before run: this session's recording goes into folder, titled and
+  // versioned as the window's; with resume the newest session there is
+  // replayed first. A folder that cannot be written leaves the game
+  // unrecorded, and a session that cannot be read starts a new game.
+  void prepareSession(const std::string& folder, bool resume, const std::string& title,
+                      const std::string& version);
+  // The player chose another game: this session's recording goes.
+  void discardSession();
+  std::int64_t virtualRefresh() const { return virtualClock.refresh(); }
 
   void setDisplayMode(DisplayMode mode) override;
   void waitForRefresh() override;
   void pause(std::uint32_t milliseconds) override;
   void keyPolled() override;
-  void framePresented() override { ++displayChanges; }
-  void displayTouched() override { ++displayChanges; }
+  void framePresented() override {
+    ++displayChanges;
+    sums.touched();
+  }
+  void displayTouched() override {
+    ++displayChanges;
+    sums.touched();
+  }
   std::int64_t calendarSeconds() override;
   void* allocate(std::size_t bytes) override;
   void release(void* block) override;
   void consoleWrite(const char* text, std::size_t length) override;
+  void dataFileOpening(const char* name, const char* path) override;
+  void endingBegins() override;
 
   // The largest canvas drawn here; a larger screen gets this one, stretched.
   static constexpr int maxPictureWidth = 2560, maxPictureHeight = 1920;
@@ -77,10 +106,26 @@ class WebMachine final : public Machine {
   std::uint32_t framesDrawn() const { return drawnFrames; }
 
  private:
+  friend class VirtualClock;
+
   static void deliverToKeyboard(std::uint8_t byte);
   double refreshStartMs(std::int64_t refresh) const;
   void sleepUntil(double deadlineMs);
   void sleepFor(unsigned milliseconds);
+
+  // The session's side of each machine call (web_session.cpp).
+  bool realTimeRuns() const { return !replaying; }
+  void replayTurn();
+  void advanceVirtual(std::int64_t targetUs);
+  std::int64_t nextUs() const;
+  void happen();
+  void beginRefresh(std::int64_t refresh);
+  void keyByteDelivered(std::uint8_t byte);
+  void recordDeliveredBytes();
+  void replayBytes(const std::uint8_t* bytes, int count);
+  void handOver();
+  void finishSession();
+  void pruneSessions();
 
   DisplayMode mode = DisplayMode::text;
   double clockStartMs = 0;
@@ -99,6 +144,21 @@ class WebMachine final : public Machine {
   std::uint8_t shownVideo[screenBytes] = {};
   std::uint8_t shownDac[768] = {};
   std::uint32_t frameRgba[screenBytes] = {};
+  VirtualClock virtualClock;
+  DisplaySums sums;
+  SessionRecorder recorder;
+  std::string sessionsFolder;  // empty: this session is not recorded
+  std::string resumedPath;     // never pruned by the keeping rule
+  ReplayCursor resumed;
+  bool replaying = false;
+  std::int64_t resumeEndUs = 0;
+  // The last delivery that pressed a key: where the game's ending began.
+  std::int64_t lastMakeUs = -1;
+  NotedDataFiles notedData;
+  // The page's bytes delivered during the call now running, recorded at its
+  // end, at the virtual time the call moves to.
+  std::uint8_t deliveredBytes[256] = {};
+  int deliveredCount = 0;
   // RGBA bytes, as a canvas takes them: rows of surfaceWidth pixels.
   std::uint32_t pixels[static_cast<std::size_t>(maxPictureWidth) * maxPictureHeight] = {};
 };

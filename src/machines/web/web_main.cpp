@@ -6,15 +6,24 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
 
 #include "app/program.h"
+#include "app/version.h"
 #include "machines/web/web_machine.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "world/view.h"
 
+// clang-format off
+// The page's choice on the end screen or at load: go on with the newest session.
+EM_JS(int, pageContinues, (), { return Module.continueSession ? 1 : 0; });
+// clang-format on
+
 namespace {
 velmora::WebMachine webMachine;  // too large for the stack; lives for the run
+// The page mounts the browser's storage here before the game starts.
+constexpr const char* sessionsFolder = "/sessions";
 }  // namespace
 
 extern "C" {
@@ -63,6 +72,10 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t velmora_frames_presented() { return webMachin
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t velmora_frames_drawn() { return webMachine.framesDrawn(); }
 
+EMSCRIPTEN_KEEPALIVE void velmora_discard_session() { webMachine.discardSession(); }
+
+EMSCRIPTEN_KEEPALIVE int velmora_virtual_refresh() { return static_cast<int>(webMachine.virtualRefresh()); }
+
 EMSCRIPTEN_KEEPALIVE int velmora_hero_column() { return velmora::heroColumn(); }
 
 EMSCRIPTEN_KEEPALIVE int velmora_hero_row() { return velmora::heroRow(); }
@@ -71,5 +84,8 @@ EMSCRIPTEN_KEEPALIVE int velmora_hero_row() { return velmora::heroRow(); }
 
 int main() {
   velmora::files::guardStandardStreams();
+  webMachine.prepareSession(sessionsFolder, pageContinues() != 0,
+                            std::string("Velmora ") + velmora::versionString + " session",
+                            velmora::versionString);
   return webMachine.run(velmora::runProgram);
 }
