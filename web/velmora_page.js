@@ -271,6 +271,10 @@ var Module = (() => {
   // come) the game loads as any page loads its scripts.
   function loadGame() {
     if (document.getElementById('game')) return;
+    if (typeof WebAssembly !== 'object') {
+      velmoraFail('This browser runs no WebAssembly, which the game is made of: open the page in a current browser, or allow WebAssembly in this one.');
+      return;
+    }
     const script = document.createElement('script');
     script.id = 'game';
     script.src = 'velmora.js';
@@ -303,6 +307,12 @@ var Module = (() => {
       setPictureSize(...pendingSize);
       canvas.focus();
       requestAnimationFrame(show);
+    },
+    // Before the game runs only its code can abort it: velmora.wasm did not
+    // come or did not compile.
+    onAbort(what) {
+      if (!running) velmoraFileFailed('velmora.wasm');
+      else velmoraErrorFailed(what);
     },
     showMode(mode13h) {
       body.dataset.mode = mode13h ? '13h' : 'text';

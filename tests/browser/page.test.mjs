@@ -1,6 +1,7 @@
 // The web page in a real browser: it loads cleanly from its own origin, plays
 // the same frames as the headless runner, walks the hero with the arrow keys,
-// lets go of keys when the page loses focus, and keeps the 70 Hz schedule.
+// lets go of keys when the page loses focus, and keeps the 70 Hz schedule;
+// a page that cannot start says why.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
@@ -110,4 +111,45 @@ describe('the web page', () => {
     await page.close();
     assert.ok(Math.abs(rate - 70.086) <= 0.70086, `${rate.toFixed(3)} refreshes a second`);
   });
+});
+
+// What the page shows, as a player reads it (text a style hides is left out).
+const shownText = page => page.evaluate(() => document.body.innerText.trim());
+
+describe('a page that cannot start says why', () => {
+  // Each fault as a page meets it, and what the one sentence must name. No
+  // offline worker, so that every request goes where the test routes it.
+  const notFound = route => route.fulfill({ status: 404, body: '' });
+  const offline = route => route.abort('internetdisconnected');
+  const faults = [
+    ['no JavaScript', { javaScriptEnabled: false }, null, /needs JavaScript: allow it/],
+    ['no WebAssembly', {}, page => page.addInitScript(() => { delete window.WebAssembly; }), /no WebAssembly.*current browser/],
+    ['velmora.js not found', {}, page => page.route('**/velmora.js', notFound), /program \(velmora\.js\) did not load.*reload/],
+    ['velmora.js off the network', {}, page => page.route('**/velmora.js', offline), /program \(velmora\.js\) did not load/],
+    ['velmora.wasm not found', {}, page => page.route('**/velmora.wasm', notFound), /code \(velmora\.wasm\) did not load.*reload/],
+    ['velmora.wasm off the network', {}, page => page.route('**/velmora.wasm', offline), /code \(velmora\.wasm\) did not load/],
+    ['velmora.data not found', {}, page => page.route('**/velmora.data', notFound), /data \(velmora\.data\) did not load.*reload/],
+    ['velmora.data off the network', {}, page => page.route('**/velmora.data', offline), /data \(velmora\.data\) did not load/],
+    ['the page script not found', {}, page => page.route('**/velmora_page.js', notFound), /page script \(velmora_page\.js\) did not load/],
+    ['the page script throws', {}, page => page.route('**/velmora_page.js', route => route.fulfill({
+      status: 200, contentType: 'text/javascript', body: 'throw new Error("no canvas here");' })),
+     /stopped on an error \(no canvas here\): reload it/],
+  ];
+  for (const [fault, options, setUp, sentence] of faults) {
+    test(fault, async () => {
+      const context = await browser.newContext({ serviceWorkers: 'block', ...options });
+      try {
+        const page = await context.newPage();
+        if (setUp) await setUp(page);
+        await page.goto(server.origin + '/');
+        let text = '';
+        await waitFor(`a sentence on ${fault}`, async () => sentence.test(text = await shownText(page)), 10000, 100)
+          .catch(error => { error.message += `: the page shows "${text}"`; throw error; });
+        assert.equal(text.split('\n').filter(line => line.trim()).length, 1, `one sentence, not "${text}"`);
+        assert.ok(!text.includes('Loading'), text);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
