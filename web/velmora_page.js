@@ -83,7 +83,6 @@ var Module = (() => {
   }
 
   function layout() {
-    const dpr = window.devicePixelRatio || 1;
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
     let room;
     if (body.dataset.touch === undefined) {
@@ -103,12 +102,25 @@ var Module = (() => {
       placeDpad(0, 0, side, vh);
       place(buttons, vw - side, 0, side, vh);
     }
-    // Whole CSS pixels at exactly 4:3 (a multiple of 4 wide), where the
-    // browser places and sizes the box without rounding it again.
-    const cssWidth = Math.max(4, 4 * Math.floor(Math.min(room.w, room.h * 4 / 3) / 4)), cssHeight = cssWidth * 3 / 4;
-    const left = Math.floor(room.x + (room.w - cssWidth) / 2), top = Math.floor(room.y + (room.h - cssHeight) / 2);
-    place(canvas, left, top, cssWidth, cssHeight);
-    const width = Math.round(cssWidth * dpr), height = Math.round(cssHeight * dpr);
+    placePicture(room);
+  }
+
+  // The picture's box in whole device pixels, exactly 4:3 (a multiple of 4
+  // wide) and on device pixel edges, so that at a ratio such as 1.25 or
+  // 2.75 the browser neither rounds its rows nor refits its columns. Layout
+  // keeps lengths in 64ths of a CSS pixel, which such a ratio cannot meet:
+  // the box is laid out a device pixel to the CSS pixel and scaled down,
+  // since a transform keeps its numbers exact.
+  function placePicture(room) {
+    const dpr = window.devicePixelRatio || 1;
+    const x0 = Math.ceil(room.x * dpr), y0 = Math.ceil(room.y * dpr);
+    const roomWidth = Math.floor((room.x + room.w) * dpr) - x0;
+    const roomHeight = Math.floor((room.y + room.h) * dpr) - y0;
+    const width = Math.max(4, 4 * Math.floor(Math.min(roomWidth, roomHeight * 4 / 3) / 4)), height = width * 3 / 4;
+    const left = x0 + Math.floor((roomWidth - width) / 2), top = y0 + Math.floor((roomHeight - height) / 2);
+    Object.assign(canvas.style, {
+      left: '0px', top: '0px', width: `${width}px`, height: `${height}px`,
+      transformOrigin: '0 0', transform: `scale(${1 / dpr}) translate(${left}px, ${top}px)` });
     pendingSize = [width, height];
     if (running && (width !== canvas.width || height !== canvas.height)) setPictureSize(width, height);
   }
