@@ -1,12 +1,19 @@
 // The web page in a real browser: it loads cleanly from its own origin, plays
 // the same frames as the headless runner, walks the hero with the arrow keys,
 // lets go of keys when the page loses focus, and keeps the 70 Hz schedule;
-// a page that cannot start says why.
+// a page that cannot start says why, and the page installs as an app.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  bringToMap, canvasPixel, canvasRgb, differingPixels, headlessFrame, launchBrowser, openGame, serveSite, waitFor,
+  bringToMap, canvasPixel, canvasRgb, differingPixels, headlessFrame, launchBrowser, launchProfileBrowser, openGame,
+  readPngRgb, serveSite, waitFor,
 } from './support.mjs';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const packaging = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'packaging');
 
 const keyCode = { Space: 57, Enter: 28, ShiftLeft: 42, ArrowUp: 200, ArrowLeft: 203, ArrowRight: 205, ArrowDown: 208 };
 const textBoxInterior = [0, 0, 154];  // the text box's blue, below its two lines of text
@@ -152,4 +159,38 @@ describe('a page that cannot start says why', () => {
       }
     });
   }
+});
+
+describe('the page as an app', () => {
+  test('Chromium finds it installable, with the game\'s own name, colours and icons', async t => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-profile-'));
+    const profileBrowser = await launchProfileBrowser(profile, { viewport: { width: 1280, height: 800 } });
+    t.after(async () => {
+      await profileBrowser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    });
+    const { page, seen } = await openGame(profileBrowser, server.origin);
+    const cdp = await page.context().newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const { url, errors } = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(errors, [], 'the manifest parses');
+    const manifest = await page.evaluate(async url => (await fetch(url)).json(), url);
+    assert.equal(manifest.name, 'Velmora');
+    assert.ok(['fullscreen', 'standalone'].includes(manifest.display), manifest.display);
+    assert.equal(manifest.background_color, '#000000');
+    // Each icon is the packaging's picture at the size the manifest says.
+    for (const icon of manifest.icons) {
+      const fetched = await page.evaluate(async src => {
+        const response = await fetch(src);
+        return { type: response.headers.get('content-type'), bytes: Array.from(new Uint8Array(await response.arrayBuffer())) };
+      }, new URL(icon.src, url).href);
+      assert.equal(fetched.type, icon.type, icon.src);
+      const shown = readPngRgb(Buffer.from(fetched.bytes));
+      assert.equal(`${shown.width}x${shown.height}`, icon.sizes, icon.src);
+      assert.deepEqual(shown.rgb, readPngRgb(path.join(packaging, path.basename(icon.src))).rgb);
+    }
+    await page.close();
+    assert.deepEqual(seen.errors, []);
+  });
 });
