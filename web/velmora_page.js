@@ -73,8 +73,21 @@ var Module = (() => {
   // the screen's own pixels. On a touch screen
   // the controls take the rest: below the picture when the screen stands,
   // either side of it when it lies.
+  let viewOrigin = { x: 0, y: 0 };  // the safe area's top left: layout() works inside it
   function place(element, x, y, w, h) {
+    x += viewOrigin.x;
+    y += viewOrigin.y;
     Object.assign(element.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+  }
+
+  // The part of the viewport no notch, rounded corner or home bar covers.
+  const safeAreaProbe = document.getElementById('safe-area');
+  function safeView() {
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const inset = getComputedStyle(safeAreaProbe);
+    const top = parseFloat(inset.paddingTop) || 0, right = parseFloat(inset.paddingRight) || 0;
+    const bottom = parseFloat(inset.paddingBottom) || 0, left = parseFloat(inset.paddingLeft) || 0;
+    return { x: left, y: top, w: Math.max(1, vw - left - right), h: Math.max(1, vh - top - bottom) };
   }
 
   function placeDpad(x, y, w, h) {
@@ -83,7 +96,9 @@ var Module = (() => {
   }
 
   function layout() {
-    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const view = safeView();
+    viewOrigin = { x: view.x, y: view.y };
+    const vw = view.w, vh = view.h;
     let room;
     if (body.dataset.touch === undefined) {
       const helpHeight = 20;
@@ -103,6 +118,7 @@ var Module = (() => {
       place(buttons, vw - side, 0, side, vh);
     }
     placePicture(room);
+    placeFullscreenButton();
   }
 
   // The picture's box in whole device pixels, exactly 4:3 (a multiple of 4
@@ -113,9 +129,9 @@ var Module = (() => {
   // since a transform keeps its numbers exact.
   function placePicture(room) {
     const dpr = window.devicePixelRatio || 1;
-    const x0 = Math.ceil(room.x * dpr), y0 = Math.ceil(room.y * dpr);
-    const roomWidth = Math.floor((room.x + room.w) * dpr) - x0;
-    const roomHeight = Math.floor((room.y + room.h) * dpr) - y0;
+    const x0 = Math.ceil((viewOrigin.x + room.x) * dpr), y0 = Math.ceil((viewOrigin.y + room.y) * dpr);
+    const roomWidth = Math.floor((viewOrigin.x + room.x + room.w) * dpr) - x0;
+    const roomHeight = Math.floor((viewOrigin.y + room.y + room.h) * dpr) - y0;
     const width = Math.max(4, 4 * Math.floor(Math.min(roomWidth, roomHeight * 4 / 3) / 4)), height = width * 3 / 4;
     const left = x0 + Math.floor((roomWidth - width) / 2), top = y0 + Math.floor((roomHeight - height) / 2);
     Object.assign(canvas.style, {
@@ -125,6 +141,56 @@ var Module = (() => {
     if (running && (width !== canvas.width || height !== canvas.height)) setPictureSize(width, height);
   }
   let pendingSize = [320, 240];
+
+  // Full screen from a corner that neither the picture nor a control
+  // covers; none where the browser has no full screen, the page already is,
+  // or no corner is free (a window the picture fills, where F11 does it).
+  const fullscreenButton = document.getElementById('fullscreen');
+  function placeFullscreenButton() {
+    delete body.dataset.fullscreenOffered;
+    if (!document.fullscreenEnabled || matchMedia('(display-mode: fullscreen)').matches) return;
+    const view = safeView(), side = 44, margin = 6;
+    const taken = [canvas, dpad, ...buttons.children, help].map(element => element.getBoundingClientRect())
+      .filter(box => box.width > 0 && box.height > 0);
+    const corners = [
+      [view.x + view.w - side - margin, view.y + margin], [view.x + margin, view.y + margin],
+      [view.x + view.w - side - margin, view.y + view.h - side - margin], [view.x + margin, view.y + view.h - side - margin],
+    ];
+    const free = ([x, y]) => taken.every(box => x + side <= box.left || box.right <= x || y + side <= box.top || box.bottom <= y);
+    const corner = corners.find(free);
+    if (!corner) return;
+    Object.assign(fullscreenButton.style, { left: `${corner[0]}px`, top: `${corner[1]}px` });
+    body.dataset.fullscreenOffered = '';
+  }
+  fullscreenButton.addEventListener('click', () => {
+    const request = document.fullscreenElement ? document.exitFullscreen()
+      : document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+    request.catch(error => console.warn(`no full screen: ${error}`)).finally(() => canvas.focus());
+  });
+  document.addEventListener('fullscreenchange', layout);
+
+  // The screen stays awake while the game runs: a player reading a text box
+  // touches nothing for a while. The lock goes with the page's visibility
+  // and is asked for again when the page comes back.
+  let wakeLock = null;
+  function keepAwake() {
+    if (!running || document.hidden || wakeLock !== null || !navigator.wakeLock) return;
+    wakeLock = 'asked';
+    navigator.wakeLock.request('screen').then(lock => {
+      wakeLock = lock;
+      lock.addEventListener('release', () => { if (wakeLock === lock) wakeLock = null; });
+      if (!running) letSleep();
+    }, error => {
+      wakeLock = null;
+      console.warn(`the screen may sleep: ${error}`);
+    });
+  }
+  function letSleep() {
+    const lock = wakeLock;
+    wakeLock = null;
+    if (lock && lock !== 'asked') lock.release().catch(() => {});
+  }
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) keepAwake(); });
 
   // The canvas at the screen's own pixels, drawn 1:1; a screen larger than
   // the game draws gets the largest 4:3 picture it does, stretched.
@@ -319,6 +385,7 @@ var Module = (() => {
       setPictureSize(...pendingSize);
       canvas.focus();
       requestAnimationFrame(show);
+      keepAwake();
     },
     // Before the game runs only its code can abort it: velmora.wasm did not
     // come or did not compile.
@@ -339,6 +406,7 @@ var Module = (() => {
     gameEnded(exitStatus) {
       releaseAll();
       running = false;
+      letSleep();
       page.ended = true;
       page.exitStatus = exitStatus;
       body.dataset.ended = '';

@@ -194,3 +194,100 @@ describe('the page as an app', () => {
     assert.deepEqual(seen.errors, []);
   });
 });
+
+describe('the page as a phone app', () => {
+  const phone = { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+  const phoneLying = { ...phone, viewport: { width: 667, height: 375 } };
+  const boxOf = (page, selector) => page.evaluate(selector => {
+    const element = document.querySelector(selector);
+    const r = element.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, shown: element.getClientRects().length > 0 };
+  }, selector);
+  const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+  test('the screen is kept awake while the game runs, asked again when the page comes back, let go at the end', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    try {
+      // A wake lock the test sees, since a headless browser has no screen to keep on.
+      await context.addInitScript(() => {
+        window.wakeLog = [];
+        Object.defineProperty(navigator, 'wakeLock', { value: { request: async type => {
+          const lock = new EventTarget();
+          lock.release = async () => {
+            wakeLog.push('release');
+            lock.dispatchEvent(new Event('release'));
+          };
+          wakeLog.push(`request ${type}`);
+          window.lastLock = lock;
+          return lock;
+        } } });
+      });
+      const { page, seen } = await openGame(context, server.origin);
+      const log = () => page.evaluate(() => wakeLog);
+      await waitFor('the wake lock', async () => (await log()).length === 1);
+      assert.deepEqual(await log(), ['request screen']);
+      // Hidden, the browser lets go of the lock itself; shown again, the page asks anew.
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        lastLock.dispatchEvent(new Event('release'));
+        Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await waitFor('the lock asked again', async () => (await log()).length === 2);
+      await page.evaluate(() => Module.gameEnded(0));
+      await waitFor('the lock let go', async () => (await log()).length === 3);
+      assert.deepEqual(await log(), ['request screen', 'request screen', 'release']);
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a full screen control in a free corner, standing, lying and on a desktop; none where no corner is free', async () => {
+    const screens = [
+      ['a phone standing', phone, true], ['the phone lying', phoneLying, true],
+      ['a desktop window', { viewport: { width: 1280, height: 800 } }, true],
+      ['a window the picture fills', { viewport: { width: 1280, height: 980 } }, false],
+    ];
+    for (const [what, options, offered] of screens) {
+      const { page, seen } = await openGame(browser, server.origin, options);
+      const button = await boxOf(page, '#fullscreen');
+      assert.equal(button.shown, offered, what);
+      if (offered) {
+        const view = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+        assert.ok(button.left >= 0 && button.top >= 0 && button.right <= view.width && button.bottom <= view.height, `${what}: off the screen`);
+        for (const selector of ['#screen', '#dpad', '#help', ...['Space', 'ShiftLeft', 'Tab', 'Escape', 'Enter'].map(key => `[data-key="${key}"]`)]) {
+          const other = await boxOf(page, selector);
+          assert.ok(!other.shown || !overlap(button, other), `${what}: the control covers ${selector}`);
+        }
+        await page.click('#fullscreen');
+        await waitFor(`${what}: full screen`, () => page.evaluate(() => document.fullscreenElement === document.documentElement), 5000);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', `${what}: the keys go to the game again`);
+        await page.evaluate(() => document.exitFullscreen());
+      }
+      await page.close();
+      assert.deepEqual(seen.errors, [], what);
+    }
+  });
+
+  test('the picture and the controls keep inside the safe area', async () => {
+    const inset = { top: 30, right: 24, bottom: 36, left: 12 };
+    for (const [what, options] of [['standing', phone], ['lying', phoneLying]]) {
+      const { page, seen } = await openGame(browser, server.origin, options);
+      // What a phone with a notch and a home bar gives env(safe-area-inset-*).
+      await page.addStyleTag({ content: `#safe-area { padding: ${inset.top}px ${inset.right}px ${inset.bottom}px ${inset.left}px !important; }` });
+      await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+      const view = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+      const safe = { left: inset.left, top: inset.top, right: view.width - inset.right, bottom: view.height - inset.bottom };
+      for (const selector of ['#screen', '#dpad', '#fullscreen', ...['Space', 'ShiftLeft', 'Tab', 'Escape', 'Enter'].map(key => `[data-key="${key}"]`)]) {
+        const box = await boxOf(page, selector);
+        assert.ok(box.shown, `${what}: ${selector} shows`);
+        assert.ok(box.left >= safe.left - 0.01 && box.top >= safe.top - 0.01 && box.right <= safe.right + 0.01 && box.bottom <= safe.bottom + 0.01,
+          `${what}: ${selector} at ${JSON.stringify(box)} leaves the safe area ${JSON.stringify(safe)}`);
+      }
+      await page.close();
+      assert.deepEqual(seen.errors, [], what);
+    }
+  });
+});
