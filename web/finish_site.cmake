@@ -2,9 +2,11 @@
 # site's files (sw.js from sw.js.in), then writes a gzip copy beside every
 # file a server may send compressed (tools/web/serve.sh sends them).
 #   cmake -DSITE=dir -DTEMPLATE=sw.js.in -DGZIP=gzip -P finish_site.cmake
-set(site_files index.html velmora.css velmora_page.js velmora.js velmora.wasm velmora.data)
+set(site_files index.html velmora.css velmora_page.js velmora.webmanifest velmora.js velmora.wasm velmora.data)
+# Already compressed: digested and cached, never gzipped.
+set(site_images velmora-64.png velmora-256.png)
 set(digests "")
-foreach(file ${site_files})
+foreach(file ${site_files} ${site_images})
   file(SHA256 "${SITE}/${file}" digest)
   string(APPEND digests "${file} ${digest}\n")
 endforeach()

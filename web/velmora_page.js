@@ -156,8 +156,21 @@ var Module = (() => {
   // the screen's own pixels. On a touch screen
   // the controls take the rest: below the picture when the screen stands,
   // either side of it when it lies.
+  let viewOrigin = { x: 0, y: 0 };  // the safe area's top left: layout() works inside it
   function place(element, x, y, w, h) {
+    x += viewOrigin.x;
+    y += viewOrigin.y;
     Object.assign(element.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+  }
+
+  // The part of the viewport no notch, rounded corner or home bar covers.
+  const safeAreaProbe = document.getElementById('safe-area');
+  function safeView() {
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const inset = getComputedStyle(safeAreaProbe);
+    const top = parseFloat(inset.paddingTop) || 0, right = parseFloat(inset.paddingRight) || 0;
+    const bottom = parseFloat(inset.paddingBottom) || 0, left = parseFloat(inset.paddingLeft) || 0;
+    return { x: left, y: top, w: Math.max(1, vw - left - right), h: Math.max(1, vh - top - bottom) };
   }
 
   function placeDpad(x, y, w, h) {
@@ -166,8 +179,9 @@ var Module = (() => {
   }
 
   function layout() {
-    const dpr = window.devicePixelRatio || 1;
-    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const view = safeView();
+    viewOrigin = { x: view.x, y: view.y };
+    const vw = view.w, vh = view.h;
     let room;
     if (body.dataset.touch === undefined) {
       const helpHeight = 20;
@@ -186,16 +200,80 @@ var Module = (() => {
       placeDpad(0, 0, side, vh);
       place(buttons, vw - side, 0, side, vh);
     }
-    // Whole CSS pixels at exactly 4:3 (a multiple of 4 wide), where the
-    // browser places and sizes the box without rounding it again.
-    const cssWidth = Math.max(4, 4 * Math.floor(Math.min(room.w, room.h * 4 / 3) / 4)), cssHeight = cssWidth * 3 / 4;
-    const left = Math.floor(room.x + (room.w - cssWidth) / 2), top = Math.floor(room.y + (room.h - cssHeight) / 2);
-    place(canvas, left, top, cssWidth, cssHeight);
-    const width = Math.round(cssWidth * dpr), height = Math.round(cssHeight * dpr);
+    placePicture(room);
+    placeFullscreenButton();
+  }
+
+  // The picture's box in whole device pixels, exactly 4:3 (a multiple of 4
+  // wide) and on device pixel edges, so that at a ratio such as 1.25 or
+  // 2.75 the browser neither rounds its rows nor refits its columns. Layout
+  // keeps lengths in 64ths of a CSS pixel, which such a ratio cannot meet:
+  // the box is laid out a device pixel to the CSS pixel and scaled down,
+  // since a transform keeps its numbers exact.
+  function placePicture(room) {
+    const dpr = window.devicePixelRatio || 1;
+    const x0 = Math.ceil((viewOrigin.x + room.x) * dpr), y0 = Math.ceil((viewOrigin.y + room.y) * dpr);
+    const roomWidth = Math.floor((viewOrigin.x + room.x + room.w) * dpr) - x0;
+    const roomHeight = Math.floor((viewOrigin.y + room.y + room.h) * dpr) - y0;
+    const width = Math.max(4, 4 * Math.floor(Math.min(roomWidth, roomHeight * 4 / 3) / 4)), height = width * 3 / 4;
+    const left = x0 + Math.floor((roomWidth - width) / 2), top = y0 + Math.floor((roomHeight - height) / 2);
+    Object.assign(canvas.style, {
+      left: '0px', top: '0px', width: `${width}px`, height: `${height}px`,
+      transformOrigin: '0 0', transform: `scale(${1 / dpr}) translate(${left}px, ${top}px)` });
     pendingSize = [width, height];
     if (running && (width !== canvas.width || height !== canvas.height)) setPictureSize(width, height);
   }
   let pendingSize = [320, 240];
+
+  // Full screen from a corner that neither the picture nor a control
+  // covers; none where the browser has no full screen, the page already is,
+  // or no corner is free (a window the picture fills, where F11 does it).
+  const fullscreenButton = document.getElementById('fullscreen');
+  function placeFullscreenButton() {
+    delete body.dataset.fullscreenOffered;
+    if (!document.fullscreenEnabled || matchMedia('(display-mode: fullscreen)').matches) return;
+    const view = safeView(), side = 44, margin = 6;
+    const taken = [canvas, dpad, ...buttons.children, help].map(element => element.getBoundingClientRect())
+      .filter(box => box.width > 0 && box.height > 0);
+    const corners = [
+      [view.x + view.w - side - margin, view.y + margin], [view.x + margin, view.y + margin],
+      [view.x + view.w - side - margin, view.y + view.h - side - margin], [view.x + margin, view.y + view.h - side - margin],
+    ];
+    const free = ([x, y]) => taken.every(box => x + side <= box.left || box.right <= x || y + side <= box.top || box.bottom <= y);
+    const corner = corners.find(free);
+    if (!corner) return;
+    Object.assign(fullscreenButton.style, { left: `${corner[0]}px`, top: `${corner[1]}px` });
+    body.dataset.fullscreenOffered = '';
+  }
+  fullscreenButton.addEventListener('click', () => {
+    const request = document.fullscreenElement ? document.exitFullscreen()
+      : document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+    request.catch(error => console.warn(`no full screen: ${error}`)).finally(() => canvas.focus());
+  });
+  document.addEventListener('fullscreenchange', layout);
+
+  // The screen stays awake while the game runs: a player reading a text box
+  // touches nothing for a while. The lock goes with the page's visibility
+  // and is asked for again when the page comes back.
+  let wakeLock = null;
+  function keepAwake() {
+    if (!running || document.hidden || wakeLock !== null || !navigator.wakeLock) return;
+    wakeLock = 'asked';
+    navigator.wakeLock.request('screen').then(lock => {
+      wakeLock = lock;
+      lock.addEventListener('release', () => { if (wakeLock === lock) wakeLock = null; });
+      if (!running) letSleep();
+    }, error => {
+      wakeLock = null;
+      console.warn(`the screen may sleep: ${error}`);
+    });
+  }
+  function letSleep() {
+    const lock = wakeLock;
+    wakeLock = null;
+    if (lock && lock !== 'asked') lock.release().catch(() => {});
+  }
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) keepAwake(); });
 
   // The canvas at the screen's own pixels, drawn 1:1; a screen larger than
   // the game draws gets the largest 4:3 picture it does, stretched.
@@ -358,6 +436,10 @@ var Module = (() => {
   // come) the game loads as any page loads its scripts.
   function loadGame() {
     if (document.getElementById('game')) return;
+    if (typeof WebAssembly !== 'object') {
+      velmoraFail('This browser runs no WebAssembly, which the game is made of: open the page in a current browser, or allow WebAssembly in this one.');
+      return;
+    }
     const script = document.createElement('script');
     script.id = 'game';
     script.src = 'velmora.js';
@@ -392,6 +474,7 @@ var Module = (() => {
     setPictureSize(...pendingSize);
     canvas.focus();
     requestAnimationFrame(show);
+    keepAwake();
   }
 
   return {
@@ -409,6 +492,12 @@ var Module = (() => {
       page.handOverRefresh = Module._velmora_virtual_refresh();
       page.heroAtHandOver = page.heroCell();
     },
+    // Before the game runs only its code can abort it: velmora.wasm did not
+    // come or did not compile.
+    onAbort(what) {
+      if (!running) velmoraFileFailed('velmora.wasm');
+      else velmoraErrorFailed(what);
+    },
     showMode(mode13h) {
       body.dataset.mode = mode13h ? '13h' : 'text';
       if (mode13h) {
@@ -422,6 +511,7 @@ var Module = (() => {
     gameEnded(exitStatus) {
       releaseAll();
       running = false;
+      letSleep();
       page.ended = true;
       page.exitStatus = exitStatus;
       body.dataset.ended = '';

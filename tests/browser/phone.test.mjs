@@ -188,11 +188,25 @@ describe('the page on a phone', () => {
     assert.deepEqual(seen.errors, []);
   });
 
-  test('the picture rows and columns come out even at window sizes between whole multiples', async () => {
-    const { page } = await openGame(browser, server.origin, { viewport: { width: 1280, height: 960 } });
-    await bringToMap(page);
-    await assertEvenScale(page, '1280x960');
-    await page.close();
+  test('the picture rows and columns come out even at window sizes between whole multiples and at any pixel ratio', async () => {
+    const touch = { hasTouch: true, isMobile: true };
+    // The phones' own 412 x 915 at 2.625 and 393 x 851 at 2.75 are 1080
+    // device pixels wide, their CSS widths rounded; an emulated screen
+    // cannot be 411.43 wide, and one of 1081.5 device pixels is captured
+    // stretched to 1082. So the nearest sizes whose device pixels are whole.
+    const screens = [
+      ['1280x960', { viewport: { width: 1280, height: 960 } }],
+      ['1024x640@1.25', { viewport: { width: 1024, height: 640 }, deviceScaleFactor: 1.25 }],
+      ['1280x720@1.5', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.5 }],
+      ['408x912@2.625', { viewport: { width: 408, height: 912 }, deviceScaleFactor: 2.625, ...touch }],
+      ['392x852@2.75', { viewport: { width: 392, height: 852 }, deviceScaleFactor: 2.75, ...touch }],
+    ];
+    for (const [what, options] of screens) {
+      const { page } = await openGame(browser, server.origin, options);
+      await bringToMap(page);
+      await assertEvenScale(page, what);
+      await page.close();
+    }
   });
 
   test('game controllers hold the keys the window maps them to', async () => {

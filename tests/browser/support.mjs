@@ -30,6 +30,7 @@ export function onPath(name) {
 const contentTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
 // A static server for the site folder, as any web server would host it; a
@@ -53,10 +54,20 @@ export async function serveSite(dir = siteDir, port = 0) {
   };
 }
 
-export function launchBrowser() {
+function launchOptions() {
   // The sandbox refuses to start as root; as anyone else it stays on.
   const root = typeof process.getuid === 'function' && process.getuid() === 0;
-  return chromium.launch({ executablePath: onPath('chromium'), headless: true, args: root ? ['--no-sandbox'] : [] });
+  return { executablePath: onPath('chromium'), headless: true, args: root ? ['--no-sandbox'] : [] };
+}
+
+export function launchBrowser() {
+  return chromium.launch(launchOptions());
+}
+
+// A browser with a profile of its own in profileDir, as a player's is: only
+// such a browser installs pages (a fresh context is incognito).
+export function launchProfileBrowser(profileDir, options = {}) {
+  return chromium.launchPersistentContext(profileDir, { ...launchOptions(), ...options });
 }
 
 // A fresh page with the game loaded and in mode 13h; what it logged and
