@@ -293,30 +293,50 @@ describe('the page on a phone', () => {
     const picture = await elementPoint(page, '#screen');
     const space = await elementPoint(page, '.touch [data-key="Space"]');
     const pad = await elementPoint(page, '#dpad');
+    // After each gesture the page is as it was: not zoomed, not moved, nothing selected, no menu.
+    const unmoved = async what => {
+      await pause(300);
+      const state = await page.evaluate(() => ({
+        scale: visualViewport.scale, viewportLeft: visualViewport.offsetLeft, viewportTop: visualViewport.offsetTop,
+        scrollX, scrollY, selection: String(getSelection()), menusOpened,
+      }));
+      assert.deepEqual(state, { scale: 1, viewportLeft: 0, viewportTop: 0, scrollX: 0, scrollY: 0, selection: '', menusOpened: 0 }, what);
+    };
     // Two fingers spreading apart, on the picture and across the controls.
-    for (const [[x1, y1], [x2, y2]] of [[picture, picture], [pad, space]]) {
+    const onScreen = ([x, y]) => [Math.min(374, Math.max(1, x)), Math.min(666, Math.max(1, y))];
+    const pinches = [
+      ['a pinch on the picture', [picture[0] - 20, picture[1]], [picture[0] + 20, picture[1]]],
+      ['a pinch across the controls', pad, space],
+    ];
+    for (const [what, [x1, y1], [x2, y2]] of pinches) {
+      const cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
       for (let step = 0; step <= 10; ++step) {
-        const t = step / 10, cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-        await touch.fingers([[cx + (x1 - cx) * (1 + 3 * t) - 10 * t, cy + (y1 - cy) * (1 + 3 * t)],
-                             [cx + (x2 - cx) * (1 + 3 * t) + 10 * t, cy + (y2 - cy) * (1 + 3 * t)]]);
+        const spread = 1 + 5 * step / 10;
+        await touch.fingers([onScreen([cx + (x1 - cx) * spread, cy + (y1 - cy) * spread]),
+                             onScreen([cx + (x2 - cx) * spread, cy + (y2 - cy) * spread])]);
       }
       await touch.fingers([]);
+      await unmoved(what);
     }
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Input.synthesizePinchGesture', { x: picture[0], y: picture[1], scaleFactor: 3, gestureSourceType: 'touch' });
+    await unmoved('the browser\'s own pinch');
     // A finger pulled down from the top (a refresh) and pushed up (a scroll),
-    // a double tap, and long presses on the picture and on a button.
-    for (const [from, to] of [[[picture[0], 10], [picture[0], 400]], [space, [space[0], 20]]]) {
+    // and a double tap.
+    for (const [what, from, to] of [['a pull down', [picture[0], 10], [picture[0], 400]], ['a push up', space, [space[0], 20]]]) {
       await cdp.send('Input.synthesizeScrollGesture', { x: from[0], y: from[1], xDistance: to[0] - from[0], yDistance: to[1] - from[1], gestureSourceType: 'touch' });
+      await unmoved(what);
     }
     await cdp.send('Input.synthesizeTapGesture', { x: picture[0], y: picture[1], tapCount: 2, gestureSourceType: 'touch' });
-    for (const point of [picture, space, await elementPoint(page, '#help')]) await touch.tap(...point, 1200);
-    await pause(300);
-    const state = await page.evaluate(() => ({
-      scale: visualViewport.scale, viewportLeft: visualViewport.offsetLeft, viewportTop: visualViewport.offsetTop,
-      scrollX, scrollY, selection: String(getSelection()), menusOpened,
-    }));
-    assert.deepEqual(state, { scale: 1, viewportLeft: 0, viewportTop: 0, scrollX: 0, scrollY: 0, selection: '', menusOpened: 0 });
+    await unmoved('a double tap');
+    // A long press holds its key for as long as the finger stays.
+    for (const [what, point, key] of [['the picture', picture, null], ['Space', space, 'Space'], ['the d-pad', pad, null]]) {
+      await touch.fingers([point]);
+      await pause(1200);
+      if (key) assert.equal(await keyState(page, key), 1, `${key} let go under a long press`);
+      await touch.fingers([]);
+      await unmoved(`a long press on ${what}`);
+    }
     assert.equal(await keyState(page, 'Space'), 0, 'Space is let go after its long press');
     await page.close();
     assert.deepEqual(seen.errors, []);
