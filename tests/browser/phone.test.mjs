@@ -36,6 +36,8 @@ const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
 const keyState = (page, name) => page.evaluate(code => velmoraPage.keyState(code), keyCode[name]);
 const heroCell = page => page.evaluate(() => velmoraPage.heroCell());
+// A key let go before the game read it stays down until the game has: soon.
+const letGo = (page, name, what) => waitFor(`${what}: ${name} let go`, async () => await keyState(page, name) === 0, 1000, 20);
 
 async function onMap(page) {
   const frame = await canvasRgb(page);
@@ -187,7 +189,7 @@ describe('the page on a phone', () => {
         return cell[0] !== column || cell[1] !== row ? cell : null;
       }, 5000);
       await touch.fingers([]);
-      assert.equal(await keyState(page, key), 0, `${direction}: the key is let go`);
+      await letGo(page, key, direction);
       assert.deepEqual([toColumn - column, toRow - row], [dx, dy], direction);
       await pause(500);
     }
@@ -205,7 +207,7 @@ describe('the page on a phone', () => {
     await touch.fingers([await arm('down'), await button('ShiftLeft')]);
     assert.deepEqual([await keyState(page, 'ArrowDown'), await keyState(page, 'ShiftLeft')], [1, 1]);
     await touch.fingers([]);
-    assert.deepEqual([await keyState(page, 'ArrowDown'), await keyState(page, 'ShiftLeft')], [0, 0]);
+    for (const key of ['ArrowDown', 'ShiftLeft']) await letGo(page, key, 'both fingers lifted');
     await pause(500);
     const stopped = await heroCell(page);
     await pause(800);
@@ -337,7 +339,7 @@ describe('the page on a phone', () => {
       await touch.fingers([]);
       await unmoved(`a long press on ${what}`);
     }
-    assert.equal(await keyState(page, 'Space'), 0, 'Space is let go after its long press');
+    await letGo(page, 'Space', 'after its long press');
     await page.close();
     assert.deepEqual(seen.errors, []);
   });
@@ -375,7 +377,7 @@ describe('the page on a phone', () => {
       assert.equal(await keyState(page, key), 1, `button ${index}: ${key} down`);
       await setPad({ buttons: [[index, false]] });
       await frame();
-      assert.equal(await keyState(page, key), 0, `button ${index}: ${key} up`);
+      await letGo(page, key, `button ${index}`);
     }
     // The stick: half-way out presses, back inside a third lets go.
     const stick = [
@@ -386,7 +388,8 @@ describe('the page on a phone', () => {
     for (const [axes, key, held] of stick) {
       await setPad({ axes: [...axes, 0, 0] });
       await frame();
-      assert.equal(await keyState(page, key), held, `stick at ${axes}: ${key}`);
+      if (held) assert.equal(await keyState(page, key), 1, `stick at ${axes}: ${key}`);
+      else await letGo(page, key, `stick at ${axes}`);
     }
     // The d-pad and the stick on one arrow: it stays down until both let go.
     await setPad({ buttons: [[13, true]] });
@@ -397,7 +400,7 @@ describe('the page on a phone', () => {
     // A controller that goes lets go of what it held.
     await setPad({ gone: true });
     await frame();
-    assert.equal(await keyState(page, 'ArrowDown'), 0, 'a controller unplugged lets go');
+    await letGo(page, 'ArrowDown', 'a controller unplugged');
     await page.close();
   });
 
