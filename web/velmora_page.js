@@ -219,8 +219,11 @@ var Module = (() => {
   // A touch that lands on the game or its controls is refused at once (a
   // non-passive touchstart, which unlike touch-action: none does not hold
   // the page's timers back); elsewhere a second finger and any slide are.
+  // A page button or link among them keeps its tap, which a refused
+  // touchstart would turn into no click at all.
   function refuseGestures() {
-    const onGame = target => target instanceof Element && target.closest('#stage, .touch') !== null;
+    const onGame = target => target instanceof Element && target.closest('#stage, .touch') !== null &&
+                             target.closest('a, input, button:not(.touch button)') === null;
     document.addEventListener('touchstart', event => {
       if (onGame(event.target) || event.touches.length > 1) event.preventDefault();
     }, { passive: false });
