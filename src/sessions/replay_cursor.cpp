@@ -1,10 +1,20 @@
 #include "sessions/replay_cursor.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <utility>
 
 namespace velmora {
+
+std::int64_t cutForResume(KeyScript& script) {
+  if (script.endingUs < 0) return script.endUs >= 0 ? script.endUs : std::max<std::int64_t>(script.lastUs, 0);
+  const std::int64_t endingUs = script.endingUs;
+  std::erase_if(script.events, [endingUs](const KeyEvent& event) { return event.timeUs >= endingUs; });
+  std::erase_if(script.checks,
+                [endingUs](const DisplayCheck& check) { return refreshStartUs(check.refresh) >= endingUs; });
+  return endingUs;
+}
 
 ReplayCursor::ReplayCursor(KeyScript script)
     : events(std::move(script.events)),

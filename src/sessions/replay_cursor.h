@@ -13,6 +13,12 @@
 
 namespace velmora {
 
+// Where a resumed recording hands the game to the player: its end line, or
+// its latest time. A recording that ended with the game's own end is cut
+// just before the key that began the goodbye (its events and checks from
+// then on dropped), so the player is back on the map as it stood.
+std::int64_t cutForResume(KeyScript& script);
+
 class ReplayCursor {
  public:
   ReplayCursor() = default;

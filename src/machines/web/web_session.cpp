@@ -51,17 +51,7 @@ void WebMachine::prepareSession(const std::string& folder, bool resume, const st
   if (resume && readNewestSession(folder, resumedPath, script, error)) {
     const std::string changes = changesSinceRecording(script, version.c_str());
     if (!changes.empty()) std::fprintf(stderr, "%s", changes.c_str());
-    resumeEndUs = script.endUs >= 0 ? script.endUs : std::max<std::int64_t>(script.lastUs, 0);
-    if (script.endingUs >= 0) {
-      // The game's own end is not replayed: the player is back on the map as
-      // it stood just before the key that began the goodbye.
-      const std::int64_t endingUs = script.endingUs;
-      std::erase_if(script.events, [endingUs](const KeyEvent& event) { return event.timeUs >= endingUs; });
-      std::erase_if(script.checks, [endingUs](const DisplayCheck& check) {
-        return refreshStartUs(check.refresh) >= endingUs;
-      });
-      resumeEndUs = endingUs;
-    }
+    resumeEndUs = cutForResume(script);
     resumed = ReplayCursor(std::move(script));
     replaying = true;
   } else if (resume) {

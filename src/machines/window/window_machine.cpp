@@ -40,17 +40,7 @@ bool WindowMachine::prepare(const WindowSession& session, int& status) {
     std::fprintf(stderr, "velmora: %s\n", changes.substr(at, end - at).c_str());
     at = end + 1;
   }
-  resumeEndUs = script.endUs >= 0 ? script.endUs : std::max<std::int64_t>(script.lastUs, 0);
-  if (script.endingUs >= 0) {
-    // The game's own end is not replayed: the player is back on the map as
-    // it stood just before the key that began the goodbye.
-    const std::int64_t endingUs = script.endingUs;
-    std::erase_if(script.events, [endingUs](const KeyEvent& event) { return event.timeUs >= endingUs; });
-    std::erase_if(script.checks, [endingUs](const DisplayCheck& check) {
-      return refreshStartUs(check.refresh) >= endingUs;
-    });
-    resumeEndUs = endingUs;
-  }
+  resumeEndUs = cutForResume(script);
   resumed = ReplayCursor(std::move(script));
   return true;
 }
