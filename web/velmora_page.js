@@ -484,12 +484,14 @@ var Module = (() => {
     },
     keepSessions: velmoraSessions.keep,
     continueSession: velmoraSessions.continuing,
-    // The replay's end: the frame it reached, as the tests compare it.
-    handedOver() {
+    // The replay's end: the frame it reached, standing at the end of refresh
+    // frameRefresh (-1 when there was nothing to replay), as the tests
+    // compare it.
+    handedOver(frameRefresh) {
       startShowing();
       drawFrame();
       page.handOverFrame = page.frameRgba();
-      page.handOverRefresh = Module._velmora_virtual_refresh();
+      page.handOverRefresh = frameRefresh;
       page.heroAtHandOver = page.heroCell();
     },
     // Before the game runs only its code can abort it: velmora.wasm did not

@@ -42,6 +42,7 @@ int WebMachine::run(ProgramEntry program) {
   clockStartMs = emscripten_get_now();
   lastSleepMs = clockStartMs;
   const int status = program(*this);
+  if (handOverShowing) showHandedOver(virtualClock.refresh());
   finishSession();
   pageGameEnded(status);
   return status;

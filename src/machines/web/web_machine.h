@@ -50,7 +50,6 @@ class WebMachine final : public Machine {
                       const std::string& version);
   // The player chose another game: this session's recording goes.
   void discardSession();
-  std::int64_t virtualRefresh() const { return virtualClock.refresh(); }
 
   void setDisplayMode(DisplayMode mode) override;
   void waitForRefresh() override;
@@ -124,6 +123,7 @@ class WebMachine final : public Machine {
   void recordDeliveredBytes();
   void replayBytes(const std::uint8_t* bytes, int count);
   void handOver();
+  void showHandedOver(std::int64_t frameRefresh);
   void finishSession();
   void pruneSessions();
 
@@ -151,6 +151,7 @@ class WebMachine final : public Machine {
   std::string resumedPath;     // never pruned by the keeping rule
   ReplayCursor resumed;
   bool replaying = false;
+  bool handOverShowing = false;  // handed over, shown from the next refresh's start
   std::int64_t resumeEndUs = 0;
   // The last delivery that pressed a key: where the game's ending began.
   std::int64_t lastMakeUs = -1;

@@ -74,8 +74,6 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t velmora_frames_drawn() { return webMachine.fr
 
 EMSCRIPTEN_KEEPALIVE void velmora_discard_session() { webMachine.discardSession(); }
 
-EMSCRIPTEN_KEEPALIVE int velmora_virtual_refresh() { return static_cast<int>(webMachine.virtualRefresh()); }
-
 EMSCRIPTEN_KEEPALIVE int velmora_hero_column() { return velmora::heroColumn(); }
 
 EMSCRIPTEN_KEEPALIVE int velmora_hero_row() { return velmora::heroRow(); }

@@ -18,7 +18,7 @@
 
 // clang-format off
 EM_JS(void, pageKeepSessions, (), { Module.keepSessions(); });
-EM_JS(void, pageHandedOver, (), { Module.handedOver(); });
+EM_JS(void, pageHandedOver, (int frameRefresh), { Module.handedOver(frameRefresh); });
 // clang-format on
 
 namespace velmora {
@@ -57,7 +57,7 @@ void WebMachine::prepareSession(const std::string& folder, bool resume, const st
   } else if (resume) {
     std::fprintf(stderr, "velmora: %s; a new game starts\n", error.c_str());
     resumedPath.clear();
-    pageHandedOver();  // the page waited for a replay that never comes
+    pageHandedOver(-1);  // the page waited for a replay that never comes
   }
   const std::string firstLines = "# " + title + "\nversion " + version + "\n";
   const std::time_t began = std::time(nullptr);
@@ -128,6 +128,7 @@ void WebMachine::happen() {
 
 // The display sums at every refresh, as the runner's trace takes them.
 void WebMachine::beginRefresh(std::int64_t refresh) {
+  if (handOverShowing) showHandedOver(refresh - 1);
   if (!recorder.isOpen() && !replaying) return;
   sums.update();
   // Recorded first: a recording that diverged shows what this build showed.
@@ -185,8 +186,19 @@ void WebMachine::handOver() {
   pollsWithoutWait = 0;
   redrawAll = true;
   setDisplayMode(mode);  // now the page learns it
-  pageHandedOver();
   pageKeepSessions();
+  // The page shows the game from a whole frame on: the one standing now at a
+  // refresh's start, or else the one this refresh ends with, as the runner's
+  // snapshots take them.
+  if (virtualClock.nowUs() == refreshStartUs(virtualClock.refresh()))
+    showHandedOver(virtualClock.refresh() - 1);
+  else
+    handOverShowing = true;
+}
+
+void WebMachine::showHandedOver(std::int64_t frameRefresh) {
+  handOverShowing = false;
+  pageHandedOver(static_cast<int>(frameRefresh));
 }
 
 void WebMachine::dataFileOpening(const char* name, const char* path) {
