@@ -130,6 +130,8 @@ var Module = (() => {
   const help = document.getElementById('help');
   const dpad = document.getElementById('dpad');
   const buttons = document.getElementById('buttons');
+  const escape = document.getElementById('escape');
+  const controlButtons = [...document.querySelectorAll('.touch button')];
   const context = canvas.getContext('2d', { alpha: false });
   let frame = null;  // an ImageData over the game's pixels at the canvas's size
   let factor = 0;  // the whole multiple inside the scale, for the tests
@@ -153,9 +155,9 @@ var Module = (() => {
   window.velmoraPage = page;
 
   // The picture: the largest 4:3 box that the room allows, its canvas at
-  // the screen's own pixels. On a touch screen
-  // the controls take the rest: below the picture when the screen stands,
-  // either side of it when it lies.
+  // the screen's own pixels. On a touch screen the controls take the rest,
+  // where the thumbs are: along the bottom when the screen stands, at either
+  // side when it lies, and Esc alone above them.
   let viewOrigin = { x: 0, y: 0 };  // the safe area's top left: layout() works inside it
   function place(element, x, y, w, h) {
     x += viewOrigin.x;
@@ -189,15 +191,22 @@ var Module = (() => {
       place(help, 0, vh - helpHeight, vw, helpHeight);
       help.style.width = '';
     } else if (vh >= vw) {
-      const h = Math.max(1, Math.min(vw * 3 / 4, vh - 230));
+      // The band the thumbs reach, and a row above it for Esc.
+      const band = 230, escRow = 60;
+      const h = Math.max(1, Math.min(vw * 3 / 4, vh - band - escRow));
       room = { x: 0, y: 0, w: vw, h };
-      const below = vh - h, half = vw / 2;
-      placeDpad(0, h, half, below);
-      place(buttons, half, h, vw - half, below);
+      const half = vw / 2;
+      placeDpad(0, vh - band, half, band);
+      place(buttons, half, vh - band, vw - half, band);
+      place(escape, vw - 96, vh - band - escRow, 96, escRow);
     } else {
-      const side = Math.max(150, (vw - vh * 4 / 3) / 2);
+      // Columns as narrow as the d-pad and the Space button allow, so that
+      // the picture lying is never smaller than standing.
+      const narrowest = 112, escRow = 72;
+      const side = Math.max(narrowest, (vw - vh * 4 / 3) / 2);
       room = { x: side, y: 0, w: Math.max(1, vw - 2 * side), h: vh };
-      placeDpad(0, 0, side, vh);
+      place(escape, 0, 0, side, escRow);
+      placeDpad(0, escRow, side, vh - escRow);
       place(buttons, vw - side, 0, side, vh);
     }
     placePicture(room);
@@ -342,7 +351,7 @@ var Module = (() => {
     const held = new Set(fingers.values());
     for (const name of velmoraHeldKeys) hold(name, 0, held.has(name));
     for (const arm of dpad.children) arm.classList.toggle('held', held.has(armKeys[arm.dataset.arrow]));
-    for (const button of buttons.children) button.classList.toggle('held', held.has(button.dataset.key));
+    for (const button of controlButtons) button.classList.toggle('held', held.has(button.dataset.key));
   }
   function fingerDown(event, name) {
     event.preventDefault();
@@ -365,11 +374,29 @@ var Module = (() => {
     fingers.set(event.pointerId, name);
     touchChanged();
   });
-  for (const button of buttons.children)
+  for (const button of controlButtons)
     button.addEventListener('pointerdown', event => fingerDown(event, button.dataset.key));
-  for (const element of [dpad, ...buttons.children])
+  for (const element of [dpad, ...controlButtons])
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, fingerUp);
-  for (const element of [dpad, buttons]) element.addEventListener('contextmenu', event => event.preventDefault());
+  refuseGestures();
+
+  // No gesture zooms, scrolls, pulls to refresh or opens a long-press menu.
+  // A touch that lands on the game or its controls is refused at once (a
+  // non-passive touchstart, which unlike touch-action: none does not hold
+  // the page's timers back); elsewhere a second finger and any slide are.
+  // A page button or link among them keeps its tap, which a refused
+  // touchstart would turn into no click at all.
+  function refuseGestures() {
+    const onGame = target => target instanceof Element && target.closest('#stage, .touch') !== null &&
+                             target.closest('a, input, button:not(.touch button)') === null;
+    document.addEventListener('touchstart', event => {
+      if (onGame(event.target) || event.touches.length > 1) event.preventDefault();
+    }, { passive: false });
+    document.addEventListener('touchmove', event => event.preventDefault(), { passive: false });
+    document.addEventListener('contextmenu', event => event.preventDefault());
+    document.addEventListener('selectstart', event => event.preventDefault());
+    document.addEventListener('dblclick', event => event.preventDefault());
+  }
 
   // The controls show on a touch screen, and wherever a touch is first seen.
   function touchSeen() {

@@ -1,14 +1,15 @@
 // The page as a player meets it on a phone and beyond the keyboard: the
 // layout of picture and touch controls, a new player's way from the title to
-// the village with the controls alone, the d-pad's keys, game controllers,
-// a picture whose rows come out even, the end screen, and play offline.
+// the village with the controls alone, the d-pad's keys, quick taps, the
+// gestures the page refuses, game controllers, a picture whose rows come out
+// even, the end screen, and play offline.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  bringToMap, canvasPixel, canvasRgb, elementPoint, freezeCanvas, launchBrowser, openGame, rowCover,
+  bringToMap, canvasPixel, canvasRgb, differingPixels, elementPoint, freezeCanvas, launchBrowser, openGame, rowCover,
   screenPicture, serveSite, siteDir, touchScreen, transposed, waitFor, width, height,
 } from './support.mjs';
 
@@ -35,6 +36,8 @@ const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
 const keyState = (page, name) => page.evaluate(code => velmoraPage.keyState(code), keyCode[name]);
 const heroCell = page => page.evaluate(() => velmoraPage.heroCell());
+// A key let go before the game read it stays down until the game has: soon.
+const letGo = (page, name, what) => waitFor(`${what}: ${name} let go`, async () => await keyState(page, name) === 0, 1000, 20);
 
 async function onMap(page) {
   const frame = await canvasRgb(page);
@@ -51,12 +54,14 @@ const boxes = page => page.evaluate(() => {
   };
   return {
     picture: box('#screen'), dpad: box('#dpad'), help: box('#help'),
-    buttons: [...document.querySelectorAll('#buttons button')].map(b => ({ key: b.dataset.key, ...box(`#buttons [data-key="${b.dataset.key}"]`) })),
+    buttons: [...document.querySelectorAll('.touch button')].map(b => ({ key: b.dataset.key, ...box(`.touch [data-key="${b.dataset.key}"]`) })),
     viewport: { width: innerWidth, height: innerHeight },
     scroll: { width: document.scrollingElement.scrollWidth, height: document.scrollingElement.scrollHeight },
   };
 });
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// The gap between two boxes, 0 when they touch or overlap.
+const gap = (a, b) => Math.hypot(Math.max(0, a.left - b.right, b.left - a.right), Math.max(0, a.top - b.bottom, b.top - a.bottom));
 const inside = (a, view) => a.left >= 0 && a.top >= 0 && a.right <= view.width + 0.01 && a.bottom <= view.height + 0.01;
 
 // The rows and the columns of the picture on screen against the frame it
@@ -84,11 +89,15 @@ async function assertEvenScale(page, what) {
 
 describe('the page on a phone', () => {
   test('the whole picture and the controls show apart and without scrolling; no controls without touch', async () => {
+    const tall = { ...phone, viewport: { width: 390, height: 844 } };
     const layouts = [
       ['a 375 x 667 phone standing', phone, true],
       ['the phone lying', phoneLying, true],
+      ['a 390 x 844 phone standing', tall, true],
+      ['that phone lying', { ...tall, viewport: { width: 844, height: 390 } }, true],
       ['a desktop window', { viewport: { width: 1280, height: 800 } }, false],
     ];
+    const pictureWidths = {};
     for (const [what, options, touch] of layouts) {
       const { page, seen } = await openGame(browser, server.origin, options);
       await pause(1500);  // the fire, for the screenshot
@@ -100,6 +109,7 @@ describe('the page on a phone', () => {
       assert.ok(inside(b.picture, b.viewport), `${what}: the picture leaves the screen`);
       const ratio = (b.picture.right - b.picture.left) / (b.picture.bottom - b.picture.top);
       assert.ok(Math.abs(ratio - 4 / 3) < 0.01, `${what}: the picture is ${ratio.toFixed(3)}:1, not 4:3`);
+      pictureWidths[what] = b.picture.right - b.picture.left;
       const controls = [b.dpad, ...b.buttons];
       if (!touch) {
         assert.ok(controls.every(c => !c.shown), `${what}: touch controls without touch`);
@@ -116,13 +126,33 @@ describe('the page on a phone', () => {
       }
       for (let i = 0; i < controls.length; ++i)
         for (let j = i + 1; j < controls.length; ++j) assert.ok(!overlap(controls[i], controls[j]), `${what}: controls overlap`);
+      // Esc ends the game on the map: no thumb reaching for another key finds it.
+      const esc = b.buttons.find(c => c.key === 'Escape');
+      for (const control of controls.filter(c => c !== esc))
+        assert.ok(gap(esc, control) >= 24, `${what}: Esc is ${gap(esc, control).toFixed(0)} px from ${control.key || 'the d-pad'}`);
+      // Within thumb reach: the pad and the keys along the bottom when the
+      // screen stands, in the outer columns when it lies.
+      const thumbKeys = controls.filter(c => c !== esc);
+      if (b.viewport.height > b.viewport.width) {
+        const lowest = Math.max(...thumbKeys.map(c => c.bottom));
+        assert.ok(lowest >= b.viewport.height - 40, `${what}: the controls end ${b.viewport.height - lowest} px above the bottom`);
+        for (const control of thumbKeys)
+          assert.ok(control.top >= b.viewport.height - 260, `${what}: ${control.key || 'the d-pad'} is out of the thumbs' reach`);
+      } else {
+        for (const control of thumbKeys)
+          assert.ok(control.right <= b.picture.left || control.left >= b.picture.right, `${what}: ${control.key || 'the d-pad'} is not beside the picture`);
+      }
     }
+    // Lying down the picture is never smaller than standing.
+    assert.ok(pictureWidths['the phone lying'] >= pictureWidths['a 375 x 667 phone standing'],
+              `lying ${pictureWidths['the phone lying']} px wide, standing ${pictureWidths['a 375 x 667 phone standing']}`);
+    assert.ok(pictureWidths['that phone lying'] >= pictureWidths['a 390 x 844 phone standing'], 'the 390 x 844 phone lying');
   });
 
   test('a new player gets from the title to walking in the village with the on-screen controls alone', async () => {
     const { page, seen } = await openGame(browser, server.origin, phone);
     const touch = await touchScreen(page);
-    const button = key => elementPoint(page, `#buttons [data-key="${key}"]`);
+    const button = key => elementPoint(page, `.touch [data-key="${key}"]`);
     const arm = direction => elementPoint(page, '#dpad', ...{ up: [0, -0.33], down: [0, 0.33], left: [-0.33, 0], right: [0.33, 0] }[direction]);
     const shot = name => page.screenshot({ path: path.join(shots, `new-player-${name}.png`) });
 
@@ -159,7 +189,7 @@ describe('the page on a phone', () => {
         return cell[0] !== column || cell[1] !== row ? cell : null;
       }, 5000);
       await touch.fingers([]);
-      assert.equal(await keyState(page, key), 0, `${direction}: the key is let go`);
+      await letGo(page, key, direction);
       assert.deepEqual([toColumn - column, toRow - row], [dx, dy], direction);
       await pause(500);
     }
@@ -177,13 +207,139 @@ describe('the page on a phone', () => {
     await touch.fingers([await arm('down'), await button('ShiftLeft')]);
     assert.deepEqual([await keyState(page, 'ArrowDown'), await keyState(page, 'ShiftLeft')], [1, 1]);
     await touch.fingers([]);
-    assert.deepEqual([await keyState(page, 'ArrowDown'), await keyState(page, 'ShiftLeft')], [0, 0]);
+    for (const key of ['ArrowDown', 'ShiftLeft']) await letGo(page, key, 'both fingers lifted');
     await pause(500);
     const stopped = await heroCell(page);
     await pause(800);
     assert.deepEqual(await heroCell(page), stopped, 'the hero stands when the finger is lifted');
 
     await assertEvenScale(page, 'phone');
+    await page.close();
+    assert.deepEqual(seen.errors, []);
+  });
+
+  test('a tap of any length reaches the game, and a finger landing keeps the game\'s clock running', async () => {
+    const isBox = async page => same(await canvasPixel(page, ...insideTextBox), textBoxInterior);
+    for (const ms of [20, 40, 60]) {
+      const { page, seen } = await openGame(browser, server.origin, phone);
+      const touch = await touchScreen(page);
+      const tap = async key => touch.tap(...await elementPoint(page, `.touch [data-key="${key}"]`), ms);
+
+      // Through the fire and the scrolls to the title, which left alone runs
+      // for over 20 seconds; Enter ends it within one line's pulse.
+      await page.keyboard.down('Space');
+      await pause(2000);
+      await page.keyboard.up('Space');
+      await pause(300);
+      assert.ok(!(await isBox(page)), 'a text box before the title');
+      if (ms === 20) {
+        // The refreshes counted by the page's quickest timer while a finger
+        // lands and rests on a control: the clock must not stand still.
+        await page.evaluate(() => {
+          window.clockSamples = [];
+          const sample = () => {
+            clockSamples.push([performance.now(), velmoraPage.refreshesWaited()]);
+            if (clockSamples.length < 100000) window.clockTimer = setTimeout(sample, 1);
+          };
+          sample();
+        });
+        await touch.tap(...await elementPoint(page, '.touch [data-key="ShiftLeft"]'), 250);
+        await pause(100);
+        const samples = await page.evaluate(() => { clearTimeout(clockTimer); return clockSamples; });
+        let longest = 0, since = samples[0];
+        for (const sample of samples) {
+          if (sample[1] !== since[1]) since = sample;
+          longest = Math.max(longest, sample[0] - since[0]);
+        }
+        assert.ok(longest < 50, `the game's clock stood still for ${longest.toFixed(0)} ms under a finger`);
+      }
+      // Space, held, skips the story that follows the title, but not the title.
+      await tap('Enter');
+      await page.keyboard.down('Space');
+      await waitFor(`the first box after a ${ms} ms tap of Enter`, () => isBox(page), 8000, 100);
+      await page.keyboard.up('Space');
+
+      // Space turns the box's page or closes it.
+      await pause(500);
+      const box = await canvasRgb(page);
+      await tap('Space');
+      await waitFor(`the box turned by a ${ms} ms tap of Space`, async () => differingPixels(await canvasRgb(page), box) > 200, 3000, 50);
+
+      // Tab opens the party's menu on the map, and Esc leaves it.
+      await bringToMap(page);
+      await pause(500);
+      const map = await canvasRgb(page);
+      await tap('Tab');
+      await waitFor(`the menu after a ${ms} ms tap of Tab`, async () => differingPixels(await canvasRgb(page), map) > 2000, 3000, 50);
+      await pause(300);
+      await tap('Escape');
+      await waitFor(`the map after a ${ms} ms tap of Esc`, async () => differingPixels(await canvasRgb(page), map) < 1000, 3000, 50);
+
+      // Esc on the map says goodbye.
+      await pause(300);
+      await tap('Escape');
+      await waitFor(`the goodbye after a ${ms} ms tap of Esc`, () => isBox(page), 3000, 50);
+      await page.close();
+      assert.deepEqual(seen.errors, [], `${ms} ms taps`);
+    }
+  });
+
+  test('no gesture zooms, scrolls, selects text or opens a long-press menu', async () => {
+    const { page, seen } = await openGame(browser, server.origin, phone);
+    const touch = await touchScreen(page);
+    await page.evaluate(() => {
+      window.menusOpened = 0;
+      // The page's own refusal runs first, on the document.
+      window.addEventListener('contextmenu', event => { if (!event.defaultPrevented) ++menusOpened; });
+    });
+    const picture = await elementPoint(page, '#screen');
+    const space = await elementPoint(page, '.touch [data-key="Space"]');
+    const pad = await elementPoint(page, '#dpad');
+    // After each gesture the page is as it was: not zoomed, not moved, nothing selected, no menu.
+    const unmoved = async what => {
+      await pause(300);
+      const state = await page.evaluate(() => ({
+        scale: visualViewport.scale, viewportLeft: visualViewport.offsetLeft, viewportTop: visualViewport.offsetTop,
+        scrollX, scrollY, selection: String(getSelection()), menusOpened,
+      }));
+      assert.deepEqual(state, { scale: 1, viewportLeft: 0, viewportTop: 0, scrollX: 0, scrollY: 0, selection: '', menusOpened: 0 }, what);
+    };
+    // Two fingers spreading apart, on the picture and across the controls.
+    const onScreen = ([x, y]) => [Math.min(374, Math.max(1, x)), Math.min(666, Math.max(1, y))];
+    const pinches = [
+      ['a pinch on the picture', [picture[0] - 20, picture[1]], [picture[0] + 20, picture[1]]],
+      ['a pinch across the controls', pad, space],
+    ];
+    for (const [what, [x1, y1], [x2, y2]] of pinches) {
+      const cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+      for (let step = 0; step <= 10; ++step) {
+        const spread = 1 + 5 * step / 10;
+        await touch.fingers([onScreen([cx + (x1 - cx) * spread, cy + (y1 - cy) * spread]),
+                             onScreen([cx + (x2 - cx) * spread, cy + (y2 - cy) * spread])]);
+      }
+      await touch.fingers([]);
+      await unmoved(what);
+    }
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.synthesizePinchGesture', { x: picture[0], y: picture[1], scaleFactor: 3, gestureSourceType: 'touch' });
+    await unmoved('the browser\'s own pinch');
+    // A finger pulled down from the top (a refresh) and pushed up (a scroll),
+    // and a double tap.
+    for (const [what, from, to] of [['a pull down', [picture[0], 10], [picture[0], 400]], ['a push up', space, [space[0], 20]]]) {
+      await cdp.send('Input.synthesizeScrollGesture', { x: from[0], y: from[1], xDistance: to[0] - from[0], yDistance: to[1] - from[1], gestureSourceType: 'touch' });
+      await unmoved(what);
+    }
+    await cdp.send('Input.synthesizeTapGesture', { x: picture[0], y: picture[1], tapCount: 2, gestureSourceType: 'touch' });
+    await unmoved('a double tap');
+    // A long press holds its key for as long as the finger stays.
+    for (const [what, point, key] of [['the picture', picture, null], ['Space', space, 'Space'], ['the d-pad', pad, null]]) {
+      await touch.fingers([point]);
+      await pause(1200);
+      if (key) assert.equal(await keyState(page, key), 1, `${key} let go under a long press`);
+      await touch.fingers([]);
+      await unmoved(`a long press on ${what}`);
+    }
+    await letGo(page, 'Space', 'after its long press');
     await page.close();
     assert.deepEqual(seen.errors, []);
   });
@@ -235,7 +391,7 @@ describe('the page on a phone', () => {
       assert.equal(await keyState(page, key), 1, `button ${index}: ${key} down`);
       await setPad({ buttons: [[index, false]] });
       await frame();
-      assert.equal(await keyState(page, key), 0, `button ${index}: ${key} up`);
+      await letGo(page, key, `button ${index}`);
     }
     // The stick: half-way out presses, back inside a third lets go.
     const stick = [
@@ -246,7 +402,8 @@ describe('the page on a phone', () => {
     for (const [axes, key, held] of stick) {
       await setPad({ axes: [...axes, 0, 0] });
       await frame();
-      assert.equal(await keyState(page, key), held, `stick at ${axes}: ${key}`);
+      if (held) assert.equal(await keyState(page, key), 1, `stick at ${axes}: ${key}`);
+      else await letGo(page, key, `stick at ${axes}`);
     }
     // The d-pad and the stick on one arrow: it stays down until both let go.
     await setPad({ buttons: [[13, true]] });
@@ -257,7 +414,7 @@ describe('the page on a phone', () => {
     // A controller that goes lets go of what it held.
     await setPad({ gone: true });
     await frame();
-    assert.equal(await keyState(page, 'ArrowDown'), 0, 'a controller unplugged lets go');
+    await letGo(page, 'ArrowDown', 'a controller unplugged');
     await page.close();
   });
 

@@ -66,6 +66,7 @@ void WebMachine::sleepUntil(double deadlineMs) {
 }
 
 void WebMachine::sleepFor(unsigned milliseconds) {
+  deliverWaitingReleases();
   emscripten_sleep(milliseconds);
   lastSleepMs = emscripten_get_now();
   pollsWithoutWait = 0;
@@ -105,6 +106,7 @@ void WebMachine::pause(std::uint32_t milliseconds) {
 }
 
 void WebMachine::keyPolled() {
+  polledThisTurn = true;
   if (!realTimeRuns())
     replayTurn();
   else if (++pollsWithoutWait >= pollBurst)
@@ -133,28 +135,72 @@ void WebMachine::deliverToKeyboard(std::uint8_t byte) {
   if (keyboardInstalled()) keyboardInterrupt(byte);
 }
 
-void WebMachine::keyEvent(std::uint8_t code, bool pressed) {
-  if (pressed) {
-    keys.press(code, KeySource::keyboard);
-  } else {
-    keys.release(code, KeySource::keyboard);
-  }
-}
-
 namespace {
 // The page's source numbers: 0 the touch controls, 1 to 3 the controllers.
 KeySource pageSource(int source) {
   return source == 0 ? WebMachine::touchSource
                      : static_cast<KeySource>(static_cast<int>(KeySource::pad0) + source - 1);
 }
+std::uint8_t bitOf(KeySource source) { return static_cast<std::uint8_t>(1u << static_cast<int>(source)); }
 }  // namespace
 
+void WebMachine::keyEvent(std::uint8_t code, bool pressed) {
+  if (pressed) {
+    keyPressed(code, KeySource::keyboard);
+  } else {
+    keyReleased(code, KeySource::keyboard);
+  }
+}
+
 void WebMachine::holdKey(std::uint8_t code, int source, bool held) {
-  if (source >= 0 && source <= gamepadSources) keys.hold(code, pageSource(source), held);
+  if (source < 0 || source > gamepadSources) return;
+  if (held) {
+    keyPressed(code, pageSource(source));
+  } else {
+    keyReleased(code, pageSource(source));
+  }
+}
+
+void WebMachine::keyPressed(std::uint8_t code, KeySource source) {
+  // A finger back on the key before the game saw it go keeps it held.
+  releasesWaiting[code] &= static_cast<std::uint8_t>(~bitOf(source));
+  if (!keys.held(code)) pressedUnread[code] = true;
+  if (source == KeySource::keyboard) {
+    keys.press(code, source);
+  } else {
+    keys.hold(code, source, true);
+  }
+}
+
+void WebMachine::keyReleased(std::uint8_t code, KeySource source) {
+  if (pressedUnread[code] && keys.held(code)) {
+    releasesWaiting[code] |= bitOf(source);
+  } else {
+    keys.release(code, source);
+  }
+}
+
+// At the end of a turn in which the game read the keys: it has seen every
+// key pressed before the turn, so their releases may go.
+void WebMachine::deliverWaitingReleases() {
+  if (!polledThisTurn) return;
+  polledThisTurn = false;
+  for (int code = 1; code < 256; ++code) {
+    pressedUnread[code] = false;
+    const std::uint8_t waiting = releasesWaiting[code];
+    if (waiting == 0) continue;
+    releasesWaiting[code] = 0;
+    for (int source = 0; source < keySourceCount; ++source)
+      if (waiting & bitOf(static_cast<KeySource>(source)))
+        keys.release(static_cast<std::uint8_t>(code), static_cast<KeySource>(source));
+  }
 }
 
 void WebMachine::releaseSource(int source) {
-  if (source >= 0 && source <= gamepadSources) keys.releaseSource(pageSource(source));
+  if (source < 0 || source > gamepadSources) return;
+  const KeySource which = pageSource(source);
+  for (std::uint8_t& waiting : releasesWaiting) waiting &= static_cast<std::uint8_t>(~bitOf(which));
+  keys.releaseSource(which);
 }
 
 void WebMachine::pausePressed() {
@@ -166,7 +212,10 @@ void WebMachine::pausePressed() {
   }
 }
 
-void WebMachine::releaseAllKeys() { keys.releaseAll(); }
+void WebMachine::releaseAllKeys() {
+  std::fill(std::begin(releasesWaiting), std::end(releasesWaiting), std::uint8_t{0});
+  keys.releaseAll();
+}
 
 bool WebMachine::setPictureSize(int width, int height) {
   if (width <= 0 || height <= 0 || width > maxPictureWidth || height > maxPictureHeight) return false;

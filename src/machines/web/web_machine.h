@@ -108,6 +108,12 @@ class WebMachine final : public Machine {
   friend class VirtualClock;
 
   static void deliverToKeyboard(std::uint8_t byte);
+  // A tap shorter than the game's turn would press and release a key while
+  // the game is suspended, and the game would never see it: a release of a
+  // key pressed since the game last read the keys waits until it has.
+  void keyPressed(std::uint8_t code, KeySource source);
+  void keyReleased(std::uint8_t code, KeySource source);
+  void deliverWaitingReleases();
   double refreshStartMs(std::int64_t refresh) const;
   void sleepUntil(double deadlineMs);
   void sleepFor(unsigned milliseconds);
@@ -141,6 +147,9 @@ class WebMachine final : public Machine {
   int surfaceWidth = 0, surfaceHeight = 0;
   OnePassScaler scaler;
   HeldKeys keys{deliverToKeyboard};
+  bool polledThisTurn = false;
+  bool pressedUnread[256] = {};
+  std::uint8_t releasesWaiting[256] = {};  // one bit per KeySource
   std::uint8_t shownVideo[screenBytes] = {};
   std::uint8_t shownDac[768] = {};
   std::uint32_t frameRgba[screenBytes] = {};
