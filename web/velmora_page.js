@@ -234,24 +234,29 @@ var Module = (() => {
   }
   let pendingSize = [320, 240];
 
-  // Full screen from a corner that neither the picture nor a control
-  // covers; none where the browser has no full screen, the page already is,
-  // or no corner is free (a window the picture fills, where F11 does it).
+  // Full screen from a corner (or, standing, a gap) that neither the
+  // picture nor a control covers; none where the browser has no full screen,
+  // the page already is, or no place is free (a window the picture fills,
+  // where F11 does it).
   const fullscreenButton = document.getElementById('fullscreen');
   function placeFullscreenButton() {
     delete body.dataset.fullscreenOffered;
     if (!document.fullscreenEnabled || matchMedia('(display-mode: fullscreen)').matches) return;
     const view = safeView(), side = 44, margin = 6;
-    const taken = [canvas, dpad, ...buttons.children, help].map(element => element.getBoundingClientRect())
+    const taken = [canvas, dpad, ...buttons.children, escape, help].map(element => element.getBoundingClientRect())
       .filter(box => box.width > 0 && box.height > 0);
-    const corners = [
+    const spots = [
       [view.x + view.w - side - margin, view.y + margin], [view.x + margin, view.y + margin],
       [view.x + view.w - side - margin, view.y + view.h - side - margin], [view.x + margin, view.y + view.h - side - margin],
     ];
+    // Standing, the corners are the picture's and the controls': the left
+    // end of Esc's row is free.
+    const escapeRow = escape.getBoundingClientRect();
+    if (escapeRow.height > 0) spots.push([view.x + margin, escapeRow.top + (escapeRow.height - side) / 2]);
     const free = ([x, y]) => taken.every(box => x + side <= box.left || box.right <= x || y + side <= box.top || box.bottom <= y);
-    const corner = corners.find(free);
-    if (!corner) return;
-    Object.assign(fullscreenButton.style, { left: `${corner[0]}px`, top: `${corner[1]}px` });
+    const spot = spots.find(free);
+    if (!spot) return;
+    Object.assign(fullscreenButton.style, { left: `${spot[0]}px`, top: `${spot[1]}px` });
     body.dataset.fullscreenOffered = '';
   }
   fullscreenButton.addEventListener('click', () => {
