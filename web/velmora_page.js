@@ -186,7 +186,10 @@ var Module = (() => {
     const vw = view.w, vh = view.h;
     let room;
     if (body.dataset.touch === undefined) {
-      const helpHeight = 20;
+      // The key help wraps in a narrow window rather than being cut: the
+      // lines it takes at this width come off the picture's room.
+      Object.assign(help.style, { width: '', height: 'auto' });
+      const helpHeight = Math.min(vh / 2, Math.max(20, Math.ceil(help.getBoundingClientRect().height)));
       room = { x: 0, y: 0, w: vw, h: Math.max(1, vh - helpHeight) };
       place(help, 0, vh - helpHeight, vw, helpHeight);
       help.style.width = '';

@@ -54,6 +54,7 @@ const boxes = page => page.evaluate(() => {
   };
   return {
     picture: box('#screen'), dpad: box('#dpad'), help: box('#help'),
+    helpCut: (help => help.scrollWidth > help.clientWidth + 1 || help.scrollHeight > help.clientHeight + 1)(document.getElementById('help')),
     buttons: [...document.querySelectorAll('.touch button')].map(b => ({ key: b.dataset.key, ...box(`.touch [data-key="${b.dataset.key}"]`) })),
     viewport: { width: innerWidth, height: innerHeight },
     scroll: { width: document.scrollingElement.scrollWidth, height: document.scrollingElement.scrollHeight },
@@ -96,6 +97,7 @@ describe('the page on a phone', () => {
       ['a 390 x 844 phone standing', tall, true],
       ['that phone lying', { ...tall, viewport: { width: 844, height: 390 } }, true],
       ['a desktop window', { viewport: { width: 1280, height: 800 } }, false],
+      ['a narrow desktop window', { viewport: { width: 640, height: 600 } }, false],
     ];
     const pictureWidths = {};
     for (const [what, options, touch] of layouts) {
@@ -114,6 +116,7 @@ describe('the page on a phone', () => {
       if (!touch) {
         assert.ok(controls.every(c => !c.shown), `${what}: touch controls without touch`);
         assert.ok(b.help.shown && inside(b.help, b.viewport) && !overlap(b.help, b.picture), `${what}: the key help`);
+        assert.ok(!b.helpCut, `${what}: the key help is cut off`);
         continue;
       }
       assert.ok(!b.help.shown || !overlap(b.help, b.picture), `${what}: the help covers the picture`);
@@ -208,6 +211,28 @@ describe('the page on a phone', () => {
     assert.deepEqual([await keyState(page, 'ArrowDown'), await keyState(page, 'ShiftLeft')], [1, 1]);
     await touch.fingers([]);
     for (const key of ['ArrowDown', 'ShiftLeft']) await letGo(page, key, 'both fingers lifted');
+    // One finger of two lifted lets go of its own key alone. The driver lifts
+    // every finger at once, so these fingers come as the page's pointer events.
+    const pointer = (type, selector, id, dy = 0) => page.evaluate(([type, selector, id, dy]) => {
+      const element = document.querySelector(selector), box = element.getBoundingClientRect();
+      element.dispatchEvent(new PointerEvent(type, {
+        pointerId: id, pointerType: 'touch', isPrimary: id === 101, bubbles: true, cancelable: true,
+        clientX: box.left + box.width / 2, clientY: box.top + box.height * (0.5 + dy),
+      }));
+    }, [type, selector, id, dy]);
+    const shift = '.touch [data-key="ShiftLeft"]', space = '.touch [data-key="Space"]';
+    await pointer('pointerdown', '#dpad', 101, 0.33);
+    await pointer('pointerdown', shift, 102);
+    assert.deepEqual([await keyState(page, 'ArrowDown'), await keyState(page, 'ShiftLeft')], [1, 1]);
+    await pointer('pointerup', shift, 102);
+    await letGo(page, 'ShiftLeft', 'Shift\'s finger lifted');
+    assert.equal(await keyState(page, 'ArrowDown'), 1, 'the finger on the pad still holds Down');
+    await pointer('pointerdown', space, 103);
+    await pointer('pointerup', '#dpad', 101, 0.33);
+    await letGo(page, 'ArrowDown', 'the pad\'s finger lifted');
+    assert.equal(await keyState(page, 'Space'), 1, 'the finger on Space still holds it');
+    await pointer('pointerup', space, 103);
+    await letGo(page, 'Space', 'the last finger lifted');
     await pause(500);
     const stopped = await heroCell(page);
     await pause(800);
@@ -484,6 +509,10 @@ describe('the page offline', () => {
       const first = await page.evaluate(() => velmoraPage.framesDrawn());
       await pause(1500);
       assert.ok(await page.evaluate(() => velmoraPage.framesDrawn()) > first, 'offline, the fire does not move');
+      // The page is kept once, and index.html is the same page.
+      await page.goto(site.origin + '/index.html');
+      await page.waitForFunction(() => document.body.dataset.mode === '13h' && velmoraPage.firstFrameAt !== null, null,
+                                 { timeout: 20000 });
       assert.deepEqual(errors, []);
 
       // A new build (another page script, so another worker): online again,

@@ -183,16 +183,25 @@ TEST(OnePassScaler, MatchesNearestThenLinearAtEverySize) {
 // The surface keeps the last picture; a frame that changed in one source row
 // redraws the rows that show it, seams included, and ends as a whole redraw.
 TEST(OnePassScaler, RedrawsOnlyTheRowsOfChangedSourceRows) {
-  static std::uint8_t before[screenBytes], after[screenBytes];
-  for (std::size_t i = 0; i < screenBytes; ++i) before[i] = after[i] = static_cast<std::uint8_t>(i / 320 % 3);
-  for (int x = 0; x < screenWidth; ++x) after[100 * screenWidth + x] = 3;
   const std::uint32_t colours[256] = {0x00112233u, 0x00445566u, 0x00778899u, 0x00AABBCCu};
-  bool all[screenHeight], changed[screenHeight] = {};
+  bool all[screenHeight];
   std::fill(std::begin(all), std::end(all), true);
-  changed[100] = true;
   auto scaler = std::make_unique<OnePassScaler>();
-  for (const auto& [width, height] : {std::pair{960, 720}, std::pair{1920, 1080}, std::pair{320, 240}}) {
-    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+  // A surface taller than 4:3 puts the picture below a black bar: a change
+  // in its last row is drawn there, at the bar's offset.
+  struct Case {
+    int width, height, changedRow;
+  };
+  for (const auto& [width, height, changedRow] :
+       {Case{960, 720, 100}, Case{1920, 1080, 100}, Case{320, 240, 100}, Case{640, 800, 199}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", row " +
+                 std::to_string(changedRow));
+    static std::uint8_t before[screenBytes], after[screenBytes];
+    for (std::size_t i = 0; i < screenBytes; ++i)
+      before[i] = after[i] = static_cast<std::uint8_t>(i / 320 % 3);
+    for (int x = 0; x < screenWidth; ++x) after[changedRow * screenWidth + x] = 3;
+    bool changed[screenHeight] = {};
+    changed[changedRow] = true;
     Drawn drawn = drawAt(*scaler, width, height, before, all, colours);
     const std::vector<std::uint32_t> old = drawn.pixels;
     scaler->draw(after, changed, colours, reinterpret_cast<std::uint8_t*>(drawn.pixels.data()), width * 4,
@@ -202,7 +211,7 @@ TEST(OnePassScaler, RedrawsOnlyTheRowsOfChangedSourceRows) {
     const PictureRect& picture = scaler->picture();
     for (int y = 0; y < picture.height; ++y) {
       const ScaleTap& tap = scaler->rowTap(y);
-      const bool touched = tap.a == 100 || tap.b == 100;
+      const bool touched = tap.a == changedRow || tap.b == changedRow;
       EXPECT_EQ(touched, y >= drawn.first && y <= drawn.last) << y;
       const auto* row = &old[static_cast<std::size_t>(picture.y + y) * width + picture.x];
       const auto* now = &whole.pixels[static_cast<std::size_t>(picture.y + y) * width + picture.x];
