@@ -290,9 +290,27 @@ describe('the page on a phone', () => {
       await tap('Space');
       await waitFor(`the box turned by a ${ms} ms tap of Space`, async () => differingPixels(await canvasRgb(page), box) > 200, 3000, 50);
 
-      // Tab opens the party's menu on the map, and Esc leaves it.
+      // An arm of the d-pad tapped takes a step its way (a townsperson may
+      // stand in one way: the next is tried).
       await bringToMap(page);
       await pause(500);
+      let stepped = null;
+      for (const [direction, dx, dy] of [['right', 0.33, 0], ['down', 0, 0.33], ['left', -0.33, 0], ['up', 0, -0.33]]) {
+        const [column, row] = await heroCell(page);
+        await touch.tap(...await elementPoint(page, '#dpad', dx, dy), ms);
+        const moved = await waitFor(`a step ${direction}`, async () => {
+          const [toColumn, toRow] = await heroCell(page);
+          return toColumn !== column || toRow !== row ? [toColumn - column, toRow - row] : null;
+        }, 1500, 50).catch(() => null);
+        if (moved === null) continue;
+        stepped = moved;
+        assert.deepEqual(moved, [Math.sign(dx), Math.sign(dy)], `a ${ms} ms tap ${direction}`);
+        break;
+      }
+      assert.ok(stepped !== null, `no ${ms} ms tap of the d-pad took a step`);
+
+      // Tab opens the party's menu on the map, and Esc leaves it.
+      await pause(800);
       const map = await canvasRgb(page);
       await tap('Tab');
       await waitFor(`the menu after a ${ms} ms tap of Tab`, async () => differingPixels(await canvasRgb(page), map) > 2000, 3000, 50);
