@@ -1,7 +1,8 @@
 // tools/web/serve.sh: the gzip copies go out to a browser that takes them,
 // with the file's own type, and never a stale copy; revalidation answers
 // 304; nothing outside the folder is ever sent; a client that stalls or
-// leaves costs a thread for a moment only, and never a traceback.
+// leaves costs a thread for a moment only, and never a traceback; a port in
+// use is one line.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -95,6 +96,17 @@ function connect() {
   return new Promise((resolve, reject) => {
     const socket = net.connect(port, '127.0.0.1', () => resolve(socket));
     socket.on('error', reject);
+  });
+}
+
+// Runs serve.sh to its end, or kills it after ms.
+function runServe(args, env = {}, ms = 10000) {
+  return new Promise(resolve => {
+    const child = spawn(serveScript, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
+    let err = '';
+    child.stderr.on('data', chunk => { err += chunk; });
+    const timer = setTimeout(() => child.kill(), ms);
+    child.on('exit', (status, signal) => { clearTimeout(timer); resolve({ status, signal, err }); });
   });
 }
 
@@ -222,5 +234,22 @@ describe('tools/web/serve.sh', () => {
       assert.equal(next.body.length, fs.statSync(path.join(site, 'velmora.js')).size, name);
     }
     assert.doesNotMatch(serverErr.slice(start), /Traceback/);
+  });
+
+  test('refuses a port it cannot have, or a wrong command line, in one line', async () => {
+    const cases = [
+      ['the port of a running server', [String(port)], {}, 1, new RegExp(`port ${port} is in use`)],
+      ['a port past 65535', ['65536'], {}, 2, /port must be a number/],
+      ['a timeout that is no number', ['0'], { VELMORA_SERVE_TIMEOUT: 'soon' }, 2, /VELMORA_SERVE_TIMEOUT/],
+      ['a timeout of nothing', ['0'], { VELMORA_SERVE_TIMEOUT: '0' }, 2, /VELMORA_SERVE_TIMEOUT/],
+    ];
+    for (const [name, args, env, status, said] of cases) {
+      const run = await runServe([site, ...args], env);
+      assert.equal(run.signal, null, `${name}: still running`);
+      assert.equal(run.status, status, name);
+      assert.match(run.err, said, name);
+      assert.equal(run.err.trimEnd().split('\n').length, 1, `${name}: ${run.err}`);
+    }
+    assert.equal((await get('/')).status, 200);
   });
 });

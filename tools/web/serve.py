@@ -15,8 +15,12 @@ head of its request, and every write of an answer must go through within
 TIMEOUT too; past that its connection is closed, so a half-sent request
 holds no thread for long. A client that leaves mid-answer is ordinary and
 says nothing; any other fault of one connection is one line on stderr.
+
+Status 2 for a wrong command line, 1 when the port cannot be had (in use,
+or refused), each with one line on stderr.
 """
 import email.utils
+import errno
 import http.server
 import io
 import os
@@ -186,6 +190,14 @@ class Server(http.server.ThreadingHTTPServer):
         sys.stderr.write('serve.py: %s: %s: %s\n' % (client_address[0], type(fault).__name__, fault))
 
 
+def bind_fault(port, fault):
+    if fault.errno == errno.EADDRINUSE:
+        return 'port %d is in use; give another port, or 0 for a free one' % port
+    if fault.errno == errno.EACCES:
+        return 'port %d is not allowed here; give one from 1024 up, or 0 for a free one' % port
+    return 'cannot listen on 127.0.0.1:%d: %s' % (port, fault.strerror or fault)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.stderr.write('usage: serve.py SITE_DIR PORT\n')
@@ -205,7 +217,11 @@ def main():
     except ValueError:
         sys.stderr.write('serve.py: VELMORA_SERVE_TIMEOUT must be a number of seconds above 0\n')
         return 2
-    server = Server(('127.0.0.1', port), Handler)
+    try:
+        server = Server(('127.0.0.1', port), Handler)
+    except OSError as fault:
+        sys.stderr.write('serve.py: %s\n' % bind_fault(port, fault))
+        return 1
     print('Velmora: open http://127.0.0.1:%d/ (Ctrl+C stops the server)' % server.server_address[1], flush=True)
     try:
         server.serve_forever()
