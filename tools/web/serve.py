@@ -182,6 +182,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 class Server(http.server.ThreadingHTTPServer):
+    # The default five drops a burst of a page's connections for a second.
+    request_queue_size = 128
+
     def handle_error(self, request, client_address):
         fault = sys.exc_info()[1]
         # A browser that stops a load or closes a tab mid-answer.
