@@ -13,7 +13,8 @@ again, and the page's offline worker sees a new build at once.
 A client has TIMEOUT seconds (10, or VELMORA_SERVE_TIMEOUT) for the whole
 head of its request, and every write of an answer must go through within
 TIMEOUT too; past that its connection is closed, so a half-sent request
-holds no thread for long. A client that leaves mid-answer is ordinary and
+holds no thread for long. A client that leaves mid-answer, or sends nothing
+at all before its timeout (browsers open spare connections), is ordinary and
 says nothing; any other fault of one connection is one line on stderr.
 
 Status 2 for a wrong command line, 1 when the port cannot be had (in use,
