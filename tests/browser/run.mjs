@@ -42,9 +42,10 @@ if (missing.length > 0) {
 }
 
 // One file after another: two browsers at once would share the machine's
-// time and upset the page's clock.
+// time and upset the page's clock. serve.test.mjs needs no browser: it is
+// a test of its own (browser_serve).
 let failed = false;
-for (const file of ['page.test.mjs', 'phone.test.mjs', 'serve.test.mjs', 'sessions.test.mjs']) {
+for (const file of ['page.test.mjs', 'phone.test.mjs', 'sessions.test.mjs']) {
   const run = spawnSync(process.execPath, ['--test', path.join(here, file)], { stdio: 'inherit' });
   if (run.status !== 0) failed = true;
 }

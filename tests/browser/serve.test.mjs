@@ -1,10 +1,13 @@
 // tools/web/serve.sh: the gzip copies go out to a browser that takes them,
 // with the file's own type, and never a stale copy; revalidation answers
-// 304; nothing outside the folder is ever sent.
+// 304; nothing outside the folder is ever sent; a client that stalls or
+// leaves costs a thread for a moment only, and never a traceback; a port in
+// use is one line.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -14,7 +17,10 @@ import { after, before, describe, test } from 'node:test';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const serveScript = path.join(here, '..', '..', 'tools', 'web', 'serve.sh');
 
+// Short, so a stalled client's end comes soon; the server's own is longer.
+const timeoutSeconds = 1;
 let top, site, server, port;
+let serverErr = '';
 before(async () => {
   // A folder beside the site with a secret in it, and a link out of the site.
   top = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-serve-'));
@@ -31,8 +37,12 @@ before(async () => {
   fs.utimesSync(path.join(site, 'stale.css.gz'), old, old);
   fs.writeFileSync(path.join(site, '.hidden'), 'SECRET');
   fs.symlinkSync(path.join(top, 'secret.txt'), path.join(site, 'link-out'));
+  // Far more than the sockets between a client and the server hold.
+  fs.writeFileSync(path.join(site, 'big.data'), Buffer.alloc(32 << 20, 7));
 
-  server = spawn(serveScript, [site, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const env = { ...process.env, VELMORA_SERVE_TIMEOUT: String(timeoutSeconds) };
+  server = spawn(serveScript, [site, '0'], { stdio: ['ignore', 'pipe', 'pipe'], env });
+  server.stderr.on('data', chunk => { serverErr += chunk; });
   port = await new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', chunk => {
@@ -58,6 +68,45 @@ function get(requestPath, headers = {}, method = 'GET') {
     });
     request.on('error', reject);
     request.end();
+  });
+}
+
+// Resolves true when the socket closes, false if it is still open after ms.
+function closedWithin(socket, ms) {
+  return new Promise(resolve => {
+    if (socket.destroyed) return resolve(true);
+    const timer = setTimeout(() => resolve(false), ms);
+    socket.on('close', () => { clearTimeout(timer); resolve(true); });
+  });
+}
+
+// Waits until the server (serve.sh execs python3, so the same process) is
+// down to its main thread: every connection's handler has ended.
+async function handlersEnded(ms = 10000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const threads = fs.readdirSync(`/proc/${server.pid}/task`).length;
+    if (threads === 1) return true;
+    if (Date.now() > end) return false;
+    await new Promise(resolve => setTimeout(resolve, 50));
+  }
+}
+
+function connect() {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, '127.0.0.1', () => resolve(socket));
+    socket.on('error', reject);
+  });
+}
+
+// Runs serve.sh to its end, or kills it after ms.
+function runServe(args, env = {}, ms = 10000) {
+  return new Promise(resolve => {
+    const child = spawn(serveScript, args, { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, ...env } });
+    let err = '';
+    child.stderr.on('data', chunk => { err += chunk; });
+    const timer = setTimeout(() => child.kill(), ms);
+    child.on('exit', (status, signal) => { clearTimeout(timer); resolve({ status, signal, err }); });
   });
 }
 
@@ -118,5 +167,89 @@ describe('tools/web/serve.sh', () => {
       assert.notEqual(response.status, 200, method);
       assert.ok(!response.body.includes('game'), method);
     }
+  });
+
+  test('closes a connection whose request is not whole in time, and answers others meanwhile', async () => {
+    const cases = [
+      ['nothing at all', []],
+      ['half a request line', ['GET /velmora.js HT']],
+      ['a request line and half its headers', ['GET /velmora.js HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Enc']],
+      ['a byte now and then, each well within the timeout', ['GET /velmora.js HTTP/1.1\r\n'], 'X'],
+      ['half a body', ['POST /velmora.js HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n' + 'x'.repeat(10)]],
+      ['a GET with half a body', ['GET /velmora.js HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\nxx']],
+    ];
+    const stalled = [];
+    for (const [name, parts, trickle] of cases) {
+      for (let copy = 0; copy < 10; copy++) {
+        const socket = await connect();
+        socket.on('error', () => {});
+        socket.resume();
+        for (const part of parts) socket.write(part);
+        if (trickle) {
+          const drip = setInterval(() => socket.write(trickle), 200);
+          socket.on('close', () => clearInterval(drip));
+        }
+        stalled.push([name, socket]);
+      }
+    }
+    const meanwhile = await get('/velmora.js');
+    assert.equal(meanwhile.status, 200);
+    const closed = await Promise.all(stalled.map(([, socket]) => closedWithin(socket, 10000 * timeoutSeconds)));
+    for (let i = 0; i < stalled.length; i++) {
+      if (!closed[i]) stalled[i][1].destroy();
+      assert.ok(closed[i], `still open: ${stalled[i][0]}`);
+    }
+    assert.ok(await handlersEnded(), 'threads left over');
+    assert.equal((await get('/velmora.js')).status, 200);
+    assert.doesNotMatch(serverErr, /Traceback/);
+  });
+
+  test('says nothing of a client that leaves mid-answer, and serves the next', async () => {
+    // Each with what the server may say beyond the request's own line.
+    const leaves = [
+      ['closes after the first bytes', socket => socket.destroy(), []],
+      ['resets after the first bytes', socket => socket.resetAndDestroy(), []],
+      // Still there but reading no more: the server's write times out.
+      ['closes its side and reads no more', socket => socket.end(), [/^127\.0\.0\.1 Request timed out: /]],
+    ];
+    assert.ok(await handlersEnded(), 'threads left from before');
+    const start = serverErr.length;
+    for (const [name, leave, others] of leaves) {
+      const from = serverErr.length;
+      const socket = await connect();
+      socket.on('error', () => {});
+      socket.write('GET /big.data HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n');
+      await new Promise(resolve => socket.once('data', resolve));
+      socket.pause();
+      leave(socket);
+      const ended = await handlersEnded();
+      socket.destroy();
+      assert.ok(ended, name);
+      const said = serverErr.slice(from).trimEnd().split('\n');
+      assert.match(said[0], /^127\.0\.0\.1 "GET \/big\.data HTTP\/1\.1" 200 -$/, name);
+      assert.equal(said.length, 1 + others.length, `${name}: ${said.join(' | ')}`);
+      others.forEach((pattern, i) => assert.match(said[1 + i], pattern, name));
+      const next = await get('/velmora.js');
+      assert.equal(next.status, 200, name);
+      assert.equal(next.body.length, fs.statSync(path.join(site, 'velmora.js')).size, name);
+    }
+    assert.doesNotMatch(serverErr.slice(start), /Traceback/);
+  });
+
+  test('refuses a port it cannot have, or a wrong command line, in one line', async () => {
+    const cases = [
+      ['the port of a running server', [String(port)], {}, 1, new RegExp(`port ${port} is in use`)],
+      ['a port past 65535', ['65536'], {}, 2, /port must be a number/],
+      ['a timeout that is no number', ['0'], { VELMORA_SERVE_TIMEOUT: 'soon' }, 2, /VELMORA_SERVE_TIMEOUT/],
+      ['a timeout of nothing', ['0'], { VELMORA_SERVE_TIMEOUT: '0' }, 2, /VELMORA_SERVE_TIMEOUT/],
+    ];
+    for (const [name, args, env, status, said] of cases) {
+      const run = await runServe([site, ...args], env);
+      assert.equal(run.signal, null, `${name}: still running`);
+      assert.equal(run.status, status, name);
+      assert.match(run.err, said, name);
+      assert.equal(run.err.trimEnd().split('\n').length, 1, `${name}: ${run.err}`);
+    }
+    assert.equal((await get('/')).status, 200);
   });
 });
