@@ -31,6 +31,7 @@ prefix="$out/deps"
 apt_dir="$out/apt"
 sources="$out/sources"
 jobs=${VELMORA_JOBS:-$(nproc)}
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "velmora: VELMORA_JOBS is not a number: '$jobs'" >&2; exit 2; }
 older=${VELMORA_WINDOWS_OLDER_SOURCE:-0}
 host=x86_64-w64-mingw32
 toolchain="$repo/cmake/windows-x64.cmake"
@@ -130,18 +131,20 @@ valid_word() { [[ $1 =~ ^[A-Za-z0-9][A-Za-z0-9._/-]*$ ]]; }
 valid_keyring() { [[ $1 =~ ^/[A-Za-z0-9._/-]+$ ]] && [ -f "$1" ]; }
 entries=()
 add_entry() { # URI SUITES COMPONENTS KEYRING
-  local uri=$1 suites=$2 components=$3 keyring=$4 suite word options=""
+  local uri=$1 keyring=$4 suite word options="" suites components
   debian_uri "$uri" || return 0
-  for word in $components; do
+  read -ra suites <<<"$2"
+  read -ra components <<<"$3"
+  for word in "${components[@]}"; do
     valid_word "$word" || fail "odd component '$word' in the apt sources of $uri"
   done
   if [ -n "$keyring" ]; then
     valid_keyring "$keyring" || fail "odd keyring '$keyring' in the apt sources of $uri"
     options="[signed-by=$keyring] "
   fi
-  for suite in $suites; do
+  for suite in "${suites[@]}"; do
     valid_word "$suite" || fail "odd suite '$suite' in the apt sources of $uri"
-    entries+=("deb-src $options$uri $suite $components")
+    entries+=("deb-src $options$uri $suite ${components[*]}")
   done
 }
 shopt -s nullglob
@@ -151,27 +154,30 @@ for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [ "$type" = deb ] || continue
     keyring=""
     if [[ $rest =~ ^\[([^]]*)\][[:space:]]*(.*)$ ]]; then
-      for option in ${BASH_REMATCH[1]}; do
+      read -ra options <<<"${BASH_REMATCH[1]}"
+      rest=${BASH_REMATCH[2]}
+      for option in "${options[@]}"; do
         case $option in signed-by=*) keyring=${option#signed-by=} ;; esac
       done
-      rest=${BASH_REMATCH[2]}
     fi
     read -r uri suite components <<<"$rest"
     add_entry "$uri" "$suite" "$components" "$keyring"
   done <"$list"
 done
 # deb822: one stanza a paragraph; each stanza's fields come out as one line
-# of tab-separated Types, URIs, Suites, Components, Signed-By and Enabled.
+# of Types, URIs, Suites, Components, Signed-By and Enabled, apart by the
+# unit separator (a tab is white space to read, and empty fields would go).
 for list in /etc/apt/sources.list.d/*.sources; do
-  while IFS=$'\t' read -r types uris suites components keyring enabled; do
+  while IFS=$'\037' read -r types uris suites components keyring enabled; do
     case " $types " in *" deb "*) ;; *) continue ;; esac
     [ "${enabled,,}" = no ] && continue
-    for uri in $uris; do
+    read -ra uris <<<"$uris"
+    for uri in "${uris[@]}"; do
       add_entry "$uri" "$suites" "$components" "$keyring"
     done
   done < <(awk '
     function flush() {
-      if (n) print f["types"] "\t" f["uris"] "\t" f["suites"] "\t" f["components"] "\t" f["signed-by"] "\t" f["enabled"]
+      if (n) print f["types"] "\037" f["uris"] "\037" f["suites"] "\037" f["components"] "\037" f["signed-by"] "\037" f["enabled"]
       n = 0; split("", f)
     }
     /^[[:space:]]*#/ { next }
@@ -188,7 +194,7 @@ shopt -u nullglob
 [ ${#entries[@]} -gt 0 ] || fail "this machine's apt sources name no Debian archive (deb.debian.org or security.debian.org)"
 
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-printf '%s\n' "${entries[@]}" >"$apt_dir/sources.list.new"
+printf '%s\n' "${entries[@]}" | awk '!seen[$0]++' >"$apt_dir/sources.list.new"
 apt_options=(
   -o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o "Dir::Etc::sourceparts=-"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
@@ -197,7 +203,7 @@ apt_options=(
 if ! cmp -s "$apt_dir/sources.list.new" "$apt_dir/sources.list" ||
   [ -z "$(find "$apt_dir/lists" -maxdepth 1 -name '*Sources*' -mtime -1 -print -quit)" ]; then
   mv "$apt_dir/sources.list.new" "$apt_dir/sources.list"
-  say "reading the source indexes of ${#entries[@]} Debian suites (log: $log)"
+  say "reading the source indexes of $(wc -l <"$apt_dir/sources.list") Debian suites (log: $log)"
   logged apt-get "${apt_options[@]}" update || exit 1
 else
   rm "$apt_dir/sources.list.new"
