@@ -5,6 +5,7 @@
 #
 #   tools/windows/deps.sh [BUILD_ROOT]     (BUILD_ROOT defaults to build/)
 #
+# tools/windows/build.sh runs it first, then builds the programs.
 # Needs mingw-w64, g++-mingw-w64-x86-64-posix, gcc-mingw-w64-x86-64-posix,
 # dpkg-dev, cmake and the Linux build's -dev packages (their versions are the
 # ones built). The sources come through apt-get source from the Debian
