@@ -16,11 +16,11 @@
 # package version changes. One line a stage; what the builds say goes into
 # BUILD_ROOT/windows/deps.log.
 #
-# When the archive no longer has the installed version's source (a security
-# update since folded into a newer one, or a mirror without it), it stops;
-# with VELMORA_WINDOWS_OLDER_SOURCE=1 it builds instead the newest older
-# Debian revision of the same upstream version that the archive has, and
-# says so.
+# When the archive does not serve the installed version's source (a mirror
+# without the security archive's sources, or an update since folded into a
+# newer one), it builds the newest older Debian revision of the same upstream
+# version that the archive has, and says so in its line; with
+# VELMORA_WINDOWS_EXACT_SOURCE=1 it stops there instead.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,7 +33,11 @@ apt_dir="$out/apt"
 sources="$out/sources"
 jobs=${VELMORA_JOBS:-$(nproc)}
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "velmora: VELMORA_JOBS is not a number: '$jobs'" >&2; exit 2; }
-older=${VELMORA_WINDOWS_OLDER_SOURCE:-0}
+case ${VELMORA_WINDOWS_EXACT_SOURCE:-0} in
+  1) older=0 ;;
+  0) older=1 ;;
+  *) echo "velmora: VELMORA_WINDOWS_EXACT_SOURCE is 0 or 1, not '${VELMORA_WINDOWS_EXACT_SOURCE}'" >&2; exit 2 ;;
+esac
 host=x86_64-w64-mingw32
 toolchain="$repo/cmake/windows-x64.cmake"
 # Raised when a recipe below changes, so that every library is built again.
@@ -309,7 +313,7 @@ for library in "${todo[@]}"; do
     if [ "$older" = 1 ]; then
       fail "Debian's archive, as this machine reaches it, serves no source of $name $wanted nor of an older revision of it (log: $log)"
     fi
-    fail "Debian's archive, as this machine reaches it, serves no source of $name $wanted (log: $log); VELMORA_WINDOWS_OLDER_SOURCE=1 builds the newest older revision it has"
+    fail "Debian's archive, as this machine reaches it, serves no source of $name $wanted (log: $log); without VELMORA_WINDOWS_EXACT_SOURCE=1 the newest older revision it has is built"
   fi
   if [ "$version" != "$wanted" ]; then
     say "building $name $version for Windows, the archive having no source of the installed $wanted (log: $log)"
