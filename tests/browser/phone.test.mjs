@@ -18,6 +18,7 @@ const phone = { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, has
 const phoneLying = { ...phone, viewport: { width: 667, height: 375 } };
 const textBoxInterior = [0, 0, 154];
 const insideTextBox = [150, 178];
+const menuInside = [[66, 100], [200, 40]];  // the main menu's list and the party's window
 // Where the screenshots of the tests go, for a person to look at.
 const shots = process.env.VELMORA_BROWSER_SHOTS || path.join(os.tmpdir(), 'velmora-browser-shots');
 
@@ -309,14 +310,18 @@ describe('the page on a phone', () => {
       }
       assert.ok(stepped !== null, `no ${ms} ms tap of the d-pad took a step`);
 
-      // Tab opens the party's menu on the map, and Esc leaves it.
+      // Tab opens the party's menu on the map, and Esc leaves it. The menu is
+      // known by its blue inside the list and the party's window, which the
+      // map never shows there (the townspeople walk on behind it).
+      const menuBlue = async () => (await Promise.all(menuInside.map(([x, y]) => canvasPixel(page, x, y))))
+        .map(pixel => same(pixel, textBoxInterior));
       await pause(800);
-      const map = await canvasRgb(page);
+      assert.deepEqual(await menuBlue(), [false, false], 'the menu before Tab');
       await tap('Tab');
-      await waitFor(`the menu after a ${ms} ms tap of Tab`, async () => differingPixels(await canvasRgb(page), map) > 2000, 3000, 50);
+      await waitFor(`the menu after a ${ms} ms tap of Tab`, async () => (await menuBlue()).every(Boolean), 3000, 50);
       await pause(300);
       await tap('Escape');
-      await waitFor(`the map after a ${ms} ms tap of Esc`, async () => differingPixels(await canvasRgb(page), map) < 1000, 3000, 50);
+      await waitFor(`the map after a ${ms} ms tap of Esc`, async () => !(await menuBlue()).some(Boolean), 3000, 50);
 
       // Esc on the map says goodbye.
       await pause(300);
