@@ -28,6 +28,14 @@ test_packages=(
   dpkg-dev desktop-file-utils appstream file man-db
 )
 
+# What the Windows zip and installer need besides (./velmora.sh windows):
+# the mingw-w64 cross compilers, dpkg-source for Debian's source packages,
+# NSIS, zip and icotool for the installer's icon.
+windows_packages=(
+  mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix dpkg-dev
+  nsis zip icoutils
+)
+
 say() { echo "velmora: $*"; }
 
 # Runs a command with its output in the log. On failure prints what it
@@ -137,8 +145,22 @@ case "$command" in
     say "everything under the sanitizers: $sanitizers"
     [ "$release" = passed ] && [ "$sanitizers" = passed ]
     ;;
+  windows)
+    install_missing "${packages[@]}" "${windows_packages[@]}"
+    say "building the Windows libraries and programs (log: $log)"
+    first=$(($(wc -l <"$log") + 1))
+    status=0
+    logged tools/windows/build.sh || status=$?
+    # The scripts' own lines (which library, from which source) show too.
+    tail -n +"$first" "$log" | grep '^velmora: ' | grep -v "^velmora: '" || true
+    [ "$status" -eq 0 ] || exit 1
+    say "making the zip and the installer"
+    first=$(($(wc -l <"$log") + 1))
+    logged tools/windows/package.sh || exit 1
+    tail -n +"$first" "$log" | grep '^velmora: ' || true
+    ;;
   *)
-    echo "usage: ./velmora.sh play | test" >&2
+    echo "usage: ./velmora.sh play | test | windows" >&2
     exit 2
     ;;
 esac
