@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/host_os.h"
 
@@ -104,6 +105,12 @@ int renameNoReplace(const char* from, const char* to) {
 }
 
 int makeFolder(const char* path) { return ::mkdir(path, 0700); }
+
+int changeFolder(const char* path) { return ::chdir(path); }
+
+void absolutePath(std::string& path, std::error_code& fault) {
+  path = std::filesystem::absolute(path, fault).string();
+}
 
 bool folderNames(const char* folder, std::vector<std::string>& names) {
   names.clear();

@@ -237,6 +237,24 @@ int renameNoReplace(const char* from, const char* to) {
 // the player's alone.
 int makeFolder(const char* path) { return ::CreateDirectoryW(wide(path).c_str(), nullptr) ? 0 : failed(); }
 
+int changeFolder(const char* path) {
+  if (reservedDeviceName(path)) return errno = ENOTDIR, -1;
+  return ::SetCurrentDirectoryW(wide(path).c_str()) ? 0 : failed();
+}
+
+void absolutePath(std::string& path, std::error_code& fault) {
+  if (reservedDeviceName(path.c_str())) return;
+  const std::wstring given = wide(path.c_str());
+  const DWORD size = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD length = size == 0 ? 0 : ::GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) {
+    fault = std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+    return;
+  }
+  path = utf8(full.c_str());
+}
+
 bool folderNames(const char* folder, std::vector<std::string>& names) {
   names.clear();
   WIN32_FIND_DATAW found;
