@@ -82,6 +82,15 @@ std::int64_t nsSince1970(const FILETIME& time) {
   return (ticks - unixEpochIn100Ns) * 100;
 }
 
+// Links and junctions only: other reparse points (cloud files, deduplicated
+// ones) are the files they stand for.
+bool symbolicLink(HANDLE handle, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) return false;
+  return tag.ReparseTag == IO_REPARSE_TAG_SYMLINK || tag.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
 bool describe(HANDLE handle, Status& status) {
   switch (::GetFileType(handle)) {
     case FILE_TYPE_CHAR:
@@ -100,10 +109,10 @@ bool describe(HANDLE handle, Status& status) {
   BY_HANDLE_FILE_INFORMATION information;
   if (!::GetFileInformationByHandle(handle, &information)) return failed(), false;
   const DWORD attributes = information.dwFileAttributes;
-  status.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0       ? Kind::directory
-                : (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? Kind::link
-                : (attributes & FILE_ATTRIBUTE_DEVICE) != 0        ? Kind::characterDevice
-                                                                   : Kind::regular;
+  status.kind = symbolicLink(handle, attributes)               ? Kind::link
+                : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::directory
+                : (attributes & FILE_ATTRIBUTE_DEVICE) != 0    ? Kind::characterDevice
+                                                               : Kind::regular;
   status.identity = {
       information.dwVolumeSerialNumber,
       (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
