@@ -29,7 +29,7 @@ bool homeFolder(std::string& home, std::string& error) {
 }  // namespace
 
 bool makeFolders(const std::string& folder, std::string& error) {
-  for (std::size_t end = 1; end <= folder.size(); ++end) {
+  for (std::size_t end = host::rootLength(folder) + 1; end <= folder.size(); ++end) {
     if (end != folder.size() && folder[end] != '/') continue;
     const std::string part = folder.substr(0, end);
     host::Status status;

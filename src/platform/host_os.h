@@ -70,6 +70,11 @@ bool folderNames(const char* folder, std::vector<std::string>& names);
 // npos.
 std::size_t lastSeparator(const std::string& path);
 
+// How much of a path names its root, never to be made as a folder: "" on
+// POSIX (its '/' is the first folder's start), "C:/" or "//server/share/" on
+// Windows.
+std::size_t rootLength(const std::string& path);
+
 // Varies between processes and moments: for temporary names.
 unsigned nameSalt();
 bool utcTime(std::time_t time, std::tm& utc);

@@ -123,6 +123,8 @@ bool folderNames(const char* folder, std::vector<std::string>& names) {
 
 std::size_t lastSeparator(const std::string& path) { return path.rfind('/'); }
 
+std::size_t rootLength(const std::string&) { return 0; }
+
 unsigned nameSalt() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);

@@ -279,6 +279,17 @@ bool folderNames(const char* folder, std::vector<std::string>& names) {
 
 std::size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
+std::size_t rootLength(const std::string& path) {
+  auto separator = [&](std::size_t at) { return at < path.size() && (path[at] == '/' || path[at] == '\\'); };
+  if (path.size() >= 2 && path[1] == ':') return separator(2) ? 3 : 2;
+  if (separator(0) && separator(1)) {
+    const std::size_t server = path.find_first_of("/\\", 2);
+    const std::size_t share = server == std::string::npos ? server : path.find_first_of("/\\", server + 1);
+    return share == std::string::npos ? path.size() : share + 1;
+  }
+  return separator(0) ? 1 : 0;
+}
+
 unsigned nameSalt() {
   LARGE_INTEGER now;
   ::QueryPerformanceCounter(&now);
