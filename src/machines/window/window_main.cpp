@@ -6,6 +6,7 @@
 #include "app/start_at.h"
 #include "app/version.h"
 #include "command_line/command_line.h"
+#include "machines/window/parent_console.h"
 #include "machines/window/sdl_window_entry.h"
 #include "platform/files.h"
 #include "platform/host_os.h"
@@ -30,6 +31,7 @@ int refuse(const std::string& message) { return commandLine::refuse(game, messag
 }  // namespace
 
 int main(int argc, char** argv) {
+  velmora::useParentConsole();
   velmora::host::takeArguments(argc, argv);
   velmora::files::guardStandardStreams();
   // A file size limit gives failed writes and their one line, not a killed game.
