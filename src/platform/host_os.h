@@ -57,13 +57,14 @@ int removeFile(const char* path);
 int renameReplacing(const char* from, const char* to);
 // EEXIST when the name is taken, even by a dangling link.
 int renameNoReplace(const char* from, const char* to);
+// For the player alone where the system can say so.
 int makeFolder(const char* path);
 int changeFolder(const char* path);
 // The path from the current folder's, in place; a device's reserved name
 // stays as it was given.
-void absolutePath(std::string& path,
-                  std::error_code& fault);  // for the player alone where the system can say so
-// The names in a folder, "." and ".." aside; false when it cannot be read.
+void absolutePath(std::string& path, std::error_code& fault);
+// The names in a folder ("." and ".." may be among them); false when it
+// cannot be read.
 bool folderNames(const char* folder, std::vector<std::string>& names);
 
 // Where the last folder of a path ends ('/', and on Windows '\\' too), or

@@ -131,10 +131,14 @@ bool describePath(const char* path, DWORD flags, Status& status) {
   const HANDLE handle = ::CreateFileW(wide(path).c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    // A bare drive ("C:") names its current folder, which no handle opens.
+    // A bare drive ("C:") names its current folder, which no handle opens, and
+    // a file another program holds is still a file: its own open says why.
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return failed(), false;
-    status.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::directory : Kind::other;
+    const DWORD attributes = data.dwFileAttributes;
+    status.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::directory
+                  : (attributes & FILE_ATTRIBUTE_DEVICE) != 0  ? Kind::characterDevice
+                                                               : Kind::regular;
     status.identity = {};
     status.writtenNs = nsSince1970(data.ftLastWriteTime);
     return true;
