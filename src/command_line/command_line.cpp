@@ -1,13 +1,11 @@
 #include "command_line/command_line.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "platform/host_os.h"
 #include "records/quoted_word.h"
 #include "records/shown_word.h"
 
@@ -139,12 +137,12 @@ bool settle(const Start& start, std::span<std::string* const> callersPaths, std:
   // The caller's paths, not the data folder's.
   std::error_code noFolder;
   for (std::string* path : callersPaths)
-    if (!path->empty() && !noFolder) *path = std::filesystem::absolute(*path, noFolder).string();
+    if (!path->empty() && !noFolder) host::absolutePath(*path, noFolder);
   if (noFolder) {
     fault = "the current folder: " + noFolder.message();
     return false;
   }
-  if (!start.dataFolder.empty() && chdir(start.dataFolder.c_str()) != 0) {
+  if (!start.dataFolder.empty() && host::changeFolder(start.dataFolder.c_str()) != 0) {
     fault = start.dataFolder + ": " + std::strerror(errno);
     return false;
   }

@@ -1,10 +1,9 @@
 #include "pictures/capture_names.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "pictures/user_folders.h"
+#include "platform/host_os.h"
 
 namespace velmora {
 
@@ -13,7 +12,7 @@ constexpr int mostClashes = 9999;
 
 bool localNow(std::tm& local) {
   const std::time_t now = std::time(nullptr);
-  return ::localtime_r(&now, &local) != nullptr;
+  return host::localTime(now, local);
 }
 }  // namespace
 
@@ -31,8 +30,8 @@ std::string freeCaptureStem(const std::string& folder, const std::tm& local,
     const std::string stem = captureStem(local, clash);
     bool taken = false;
     for (const char* ending : endings) {
-      struct stat status;
-      taken = taken || ::lstat((folder + "/" + stem + ending).c_str(), &status) == 0;
+      host::Status status;
+      taken = taken || host::entryStatusOf((folder + "/" + stem + ending).c_str(), status);
     }
     if (!taken) return stem;
   }

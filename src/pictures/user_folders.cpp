@@ -1,12 +1,11 @@
 #include "pictures/user_folders.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/host_os.h"
 
 namespace velmora::userFolders {
 
@@ -30,16 +29,16 @@ bool homeFolder(std::string& home, std::string& error) {
 }  // namespace
 
 bool makeFolders(const std::string& folder, std::string& error) {
-  for (std::size_t end = 1; end <= folder.size(); ++end) {
+  for (std::size_t end = host::rootLength(folder) + 1; end <= folder.size(); ++end) {
     if (end != folder.size() && folder[end] != '/') continue;
     const std::string part = folder.substr(0, end);
-    struct stat status;
-    if (::stat(part.c_str(), &status) == 0) {
-      if (S_ISDIR(status.st_mode)) continue;
+    host::Status status;
+    if (host::statusOf(part.c_str(), status)) {
+      if (status.kind == host::Kind::directory) continue;
       error = part + ": not a folder";
       return false;
     }
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (host::makeFolder(part.c_str()) != 0 && errno != EEXIST) {
       error = part + ": " + std::strerror(errno);
       return false;
     }
@@ -48,6 +47,11 @@ bool makeFolders(const std::string& folder, std::string& error) {
 }
 
 bool stateFolder(std::string& folder, std::string& error) {
+  std::string known;
+  if (host::knownFolder(host::KnownFolder::localData, known)) {
+    folder = known + "/Velmora";
+    return makeFolders(folder, error);
+  }
   std::string base = environment("XDG_STATE_HOME");
   if (!absolute(base)) {
     std::string home;
@@ -78,6 +82,11 @@ std::string picturesDirFromUserDirs(const std::string& text, const std::string& 
 }
 
 bool picturesFolder(std::string& folder, std::string& error) {
+  std::string known;
+  if (host::knownFolder(host::KnownFolder::pictures, known)) {
+    folder = known + "/Velmora";
+    return makeFolders(folder, error);
+  }
   std::string home;
   std::string base = environment("XDG_PICTURES_DIR");
   if (!absolute(base)) {

@@ -7,12 +7,13 @@
 
 namespace velmora::userFolders {
 
-// $XDG_STATE_HOME/velmora, else ~/.local/state/velmora. On failure returns
-// false with "PATH: fault" in error.
+// $XDG_STATE_HOME/velmora, else ~/.local/state/velmora; on Windows
+// %LOCALAPPDATA%\Velmora. On failure returns false with "PATH: fault" in error.
 bool stateFolder(std::string& folder, std::string& error);
 
 // The desktop's pictures folder ($XDG_PICTURES_DIR, else the one named in
-// ~/.config/user-dirs.dirs, else ~/Pictures), then Velmora inside it.
+// ~/.config/user-dirs.dirs, else ~/Pictures; on Windows the Pictures known
+// folder), then Velmora inside it.
 bool picturesFolder(std::string& folder, std::string& error);
 
 // The pictures folder as user-dirs.dirs names it: the value of

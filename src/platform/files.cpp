@@ -1,38 +1,44 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+
+#include "platform/host_os.h"
 
 namespace velmora::files {
 namespace {
 
-const char* kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "is a directory";
-  if (S_ISFIFO(mode)) return "is a FIFO, not a regular file";
-  if (S_ISCHR(mode)) return "is a character device, not a regular file";
-  if (S_ISBLK(mode)) return "is a block device, not a regular file";
-  if (S_ISSOCK(mode)) return "is a socket, not a regular file";
-  return "is not a regular file";
+const char* kindOf(host::Kind kind) {
+  switch (kind) {
+    case host::Kind::directory:
+      return "is a directory";
+    case host::Kind::fifo:
+      return "is a FIFO, not a regular file";
+    case host::Kind::characterDevice:
+      return "is a character device, not a regular file";
+    case host::Kind::blockDevice:
+      return "is a block device, not a regular file";
+    case host::Kind::socket:
+      return "is a socket, not a regular file";
+    default:
+      return "is not a regular file";
+  }
 }
+
+// A name the system keeps for a device is that device, wherever it is.
+const char* deviceNameFault = "is a character device, not a regular file";
 
 // Why `path` could not be opened: a dangling link says so rather than
 // "no such file", since the name plainly exists.
 std::string openFault(const char* path, int error) {
-  struct stat link;
-  if (error == ENOENT && ::lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) return "is a dangling link";
+  if (error == ENOENT && host::danglingLink(path)) return "is a dangling link";
   if (error == ENOENT) return "no such file";
   return std::strerror(error);
 }
 
 std::string directoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = host::lastSeparator(path);
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
@@ -43,18 +49,13 @@ std::string directoryOf(const std::string& path) {
 // for; mkstemp's 0600 would stay on the output after the rename. A name
 // taken by someone else is tried again with another.
 int createTemporary(const std::string& path, std::string& temporary) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = host::lastSeparator(path);
   const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
     char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%06x",
-                  (static_cast<unsigned>(now.tv_nsec) ^ static_cast<unsigned>(::getpid()) << 12 ^
-                   attempt * 2654435761u) &
-                      0xFFFFFFu);
+    std::snprintf(suffix, sizeof suffix, ".%06x", (host::nameSalt() ^ attempt * 2654435761u) & 0xFFFFFFu);
     temporary = directoryOf(path) + "/." + name + suffix;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = host::createNew(temporary.c_str());
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -66,25 +67,27 @@ int createTemporary(const std::string& path, std::string& temporary) {
 int createBeside(const std::string& path, std::string& temporary) { return createTemporary(path, temporary); }
 
 std::FILE* openForReading(const char* path, std::string& fault) {
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (host::reservedDeviceName(path)) {
+    fault = deviceNameFault;
+    return nullptr;
+  }
+  const int fd = host::openToRead(path);
   if (fd < 0) {
     fault = openFault(path, errno);
     return nullptr;
   }
-  struct stat status;
-  const bool statted = ::fstat(fd, &status) == 0;
-  if (!statted || !S_ISREG(status.st_mode)) {
-    fault = statted ? kindOf(status.st_mode) : std::strerror(errno);
-    ::close(fd);
+  host::Status status;
+  const bool statted = host::statusOf(fd, status);
+  if (!statted || status.kind != host::Kind::regular) {
+    fault = statted ? kindOf(status.kind) : std::strerror(errno);
+    host::close(fd);
     return nullptr;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, "rb");
+  host::readsBlock(fd);
+  std::FILE* file = host::streamOf(fd, "rb");
   if (file == nullptr) {
     fault = std::strerror(errno);
-    ::close(fd);
+    host::close(fd);
   }
   return file;
 }
@@ -112,13 +115,17 @@ bool readFile(const std::string& path, std::string& bytes, std::string& error) {
 
 bool OutputFile::open(const std::string& path, std::string& error) {
   discard();
-  struct stat status;
+  host::Status status;
   if (path.empty()) {
     error = "(empty path): not a file name";
     return false;
   }
-  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    error = path + ": " + kindOf(status.st_mode);
+  if (host::reservedDeviceName(path.c_str())) {
+    error = path + ": " + deviceNameFault;
+    return false;
+  }
+  if (host::statusOf(path.c_str(), status) && status.kind != host::Kind::regular) {
+    error = path + ": " + kindOf(status.kind);
     return false;
   }
   std::string pattern;
@@ -127,11 +134,11 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     error = path + ": cannot be written: " + std::strerror(errno);
     return false;
   }
-  stream_ = ::fdopen(fd, "wb");
+  stream_ = host::streamOf(fd, "wb");
   if (stream_ == nullptr) {
     error = path + ": cannot be written: " + std::strerror(errno);
-    ::close(fd);
-    ::unlink(pattern.c_str());
+    host::close(fd);
+    host::removeFile(pattern.c_str());
     return false;
   }
   path_ = path;
@@ -163,7 +170,7 @@ bool OutputFile::commit(std::string& error) {
     discard();
     return false;
   }
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (host::renameReplacing(temporary_.c_str(), path_.c_str()) != 0) {
     error = path_ + ": cannot be written: " + std::strerror(errno);
     discard();
     return false;
@@ -176,7 +183,7 @@ bool OutputFile::commit(std::string& error) {
 void OutputFile::discard() {
   if (stream_ != nullptr) std::fclose(stream_);
   stream_ = nullptr;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) host::removeFile(temporary_.c_str());
   temporary_.clear();
   path_.clear();
 }
@@ -188,16 +195,6 @@ bool writeFile(const std::string& path, const void* bytes, std::size_t length, s
   return out.commit(error);
 }
 
-void guardStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (opened >= 0 && opened != fd) {
-      ::dup2(opened, fd);
-      ::close(opened);
-    }
-  }
-  ::signal(SIGPIPE, SIG_IGN);
-}
+void guardStandardStreams() { host::guardStandardStreams(); }
 
 }  // namespace velmora::files

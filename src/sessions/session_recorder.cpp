@@ -1,11 +1,5 @@
 #include "sessions/session_recorder.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
@@ -14,34 +8,17 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/host_os.h"
 #include "platform/refresh_clock.h"
 #include "sessions/key_script.h"
 
 namespace velmora {
 
 namespace {
-const char* kindOf(const struct stat& status) {
-  if (S_ISDIR(status.st_mode)) return "is a directory";
-  if (S_ISFIFO(status.st_mode)) return "is a FIFO, not a regular file";
+const char* kindOf(host::Kind kind) {
+  if (kind == host::Kind::directory) return "is a directory";
+  if (kind == host::Kind::fifo) return "is a FIFO, not a regular file";
   return "is not a regular file";
-}
-
-// Renames without replacing: EEXIST when the name is taken, even by a
-// dangling link. A file system without RENAME_NOREPLACE gets a hard link.
-int renameNoReplace(const char* from, const char* to) {
-#ifdef __EMSCRIPTEN__
-  // The page's file system has neither, and one thread alone writes it: a
-  // name seen free stays free until the rename.
-  struct stat status;
-  if (::lstat(to, &status) == 0) return errno = EEXIST, -1;
-  return ::rename(from, to);
-#else
-  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  if (::link(from, to) != 0) return -1;
-  ::unlink(from);
-  return 0;
-#endif
 }
 }  // namespace
 
@@ -63,16 +40,20 @@ bool SessionRecorder::open(const std::string& path, Placing placing, const std::
     error = "(empty path): not a file name";
     return false;
   }
-  struct stat status;
-  if (placing == Placing::newName && ::lstat(path.c_str(), &status) == 0) {
+  host::Status status;
+  if (placing == Placing::newName && host::entryStatusOf(path.c_str(), status)) {
     taken = true;
     error = path + ": " + std::strerror(EEXIST);
     return false;
   }
   // Followed as the runner follows an output's link: a link to a folder or a
   // FIFO is refused, a link to a file is replaced.
-  if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-    error = path + ": " + kindOf(status);
+  if (host::reservedDeviceName(path.c_str())) {
+    error = path + ": " + kindOf(host::Kind::characterDevice);
+    return false;
+  }
+  if (host::statusOf(path.c_str(), status) && status.kind != host::Kind::regular) {
+    error = path + ": " + kindOf(status.kind);
     return false;
   }
   std::string created;
@@ -86,8 +67,8 @@ bool SessionRecorder::open(const std::string& path, Placing placing, const std::
   const std::string header = firstLines + "repeat off\n";
   int fault = writeWhole(header.data(), header.size()) ? 0 : writeError;
   if (fault == 0 && placing != Placing::replaceLater) {
-    const int placed = placing == Placing::newName ? renameNoReplace(created.c_str(), path.c_str())
-                                                   : ::rename(created.c_str(), path.c_str());
+    const int placed = placing == Placing::newName ? host::renameNoReplace(created.c_str(), path.c_str())
+                                                   : host::renameReplacing(created.c_str(), path.c_str());
     if (placed == 0) {
       temporary.clear();
     } else {
@@ -105,7 +86,7 @@ bool SessionRecorder::open(const std::string& path, Placing placing, const std::
 
 bool SessionRecorder::publish() {
   if (fd < 0 || temporary.empty()) return writeError == 0;
-  if (::rename(temporary.c_str(), filePath.c_str()) == 0) {
+  if (host::renameReplacing(temporary.c_str(), filePath.c_str()) == 0) {
     temporary.clear();
     return true;
   }
@@ -117,20 +98,20 @@ bool SessionRecorder::publish() {
 }
 
 void SessionRecorder::closeFile() {
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0) host::close(fd);
   fd = -1;
 }
 
 void SessionRecorder::discard() {
   if (fd >= 0 && temporary.empty()) {
     // Only the file this recorder made: someone may have put another there.
-    struct stat ours, there;
-    if (::fstat(fd, &ours) == 0 && ::lstat(filePath.c_str(), &there) == 0 && ours.st_dev == there.st_dev &&
-        ours.st_ino == there.st_ino)
-      ::unlink(filePath.c_str());
+    host::Status ours, there;
+    if (host::statusOf(fd, ours) && host::entryStatusOf(filePath.c_str(), there) &&
+        ours.identity == there.identity)
+      host::removeFile(filePath.c_str());
   }
   closeFile();
-  if (!temporary.empty()) ::unlink(temporary.c_str());
+  if (!temporary.empty()) host::removeFile(temporary.c_str());
   temporary.clear();
   writeError = 0;  // nothing is left to be whole
 }
@@ -150,7 +131,7 @@ void SessionRecorder::sayFault() {
 // off again, so a replay never meets half a line.
 bool SessionRecorder::writeWhole(const char* text, std::size_t size) {
   for (std::size_t done = 0; done < size;) {
-    const ssize_t wrote = ::write(fd, text + done, size - done);
+    const long wrote = host::writeSome(fd, text + done, size - done);
     if (wrote > 0) {
       done += static_cast<std::size_t>(wrote);
       continue;
@@ -158,11 +139,11 @@ bool SessionRecorder::writeWhole(const char* text, std::size_t size) {
     if (wrote < 0 && errno == EINTR) continue;
     fail(wrote < 0 ? errno : ENOSPC);
     if (done > 0) {
-      [[maybe_unused]] const int cut = ::ftruncate(fd, length);
+      [[maybe_unused]] const int cut = host::truncate(fd, length);
     }
     return false;
   }
-  length += static_cast<off_t>(size);
+  length += static_cast<std::int64_t>(size);
   return true;
 }
 
@@ -223,12 +204,12 @@ bool SessionRecorder::finish(std::int64_t timeUs, std::string& error) {
   const int size = std::snprintf(text, sizeof text, "%" PRId64 "us end\n", timeUs);
   if (writeError == 0 && writeWhole(text, static_cast<std::size_t>(size)))
     latestUs = std::max(latestUs, timeUs);
-  if (::close(fd) != 0) fail(errno);
+  if (host::close(fd) != 0) fail(errno);
   fd = -1;
   // A resumed session that ended before its hand-over is placed now.
-  if (!temporary.empty() && ::rename(temporary.c_str(), filePath.c_str()) != 0) {
+  if (!temporary.empty() && host::renameReplacing(temporary.c_str(), filePath.c_str()) != 0) {
     fail(errno);
-    ::unlink(temporary.c_str());
+    host::removeFile(temporary.c_str());
   }
   temporary.clear();
   if (writeError == 0) return true;
@@ -252,7 +233,7 @@ bool digits(const std::string& text, std::size_t at, std::size_t count) {
 
 std::string fileName(std::time_t began, int attempt) {
   std::tm utc{};
-  gmtime_r(&began, &utc);
+  host::utcTime(began, utc);
   char name[64];
   std::strftime(name, sizeof name, "session-%Y%m%d-%H%M%S", &utc);
   if (attempt > 1) std::snprintf(name + std::strlen(name), sizeof name - std::strlen(name), "-%d", attempt);
@@ -290,18 +271,15 @@ std::vector<std::string> list(const std::string& folder) {
     }
   };
   std::vector<Found> found;
-  if (DIR* directory = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(directory)) {
-      std::string key;
-      if (!parseFileName(entry->d_name, key)) continue;
-      const std::string path = folder + "/" + entry->d_name;
-      struct stat status;
-      if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-      const std::int64_t writtenNs =
-          static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-      found.push_back({writtenNs, key, path});
-    }
-    ::closedir(directory);
+  std::vector<std::string> names;
+  host::folderNames(folder.c_str(), names);
+  for (const std::string& name : names) {
+    std::string key;
+    if (!parseFileName(name, key)) continue;
+    const std::string path = folder + "/" + name;
+    host::Status status;
+    if (!host::entryStatusOf(path.c_str(), status) || status.kind != host::Kind::regular) continue;
+    found.push_back({status.writtenNs, key, path});
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> paths;
@@ -322,23 +300,20 @@ bool playTimeUs(const std::string& path, std::int64_t& timeUs) {
 
 void prune(const std::string& folder, int keep, std::int64_t newTimeUs,
            const std::vector<std::string>& spared) {
-  std::vector<std::pair<dev_t, ino_t>> sparedFiles;
+  std::vector<host::Identity> sparedFiles;
   for (const std::string& path : spared) {
-    struct stat status;
-    if (!path.empty() && ::stat(path.c_str(), &status) == 0)
-      sparedFiles.emplace_back(status.st_dev, status.st_ino);
+    host::Status status;
+    if (!path.empty() && host::statusOf(path.c_str(), status)) sparedFiles.push_back(status.identity);
   }
   const std::vector<std::string> paths = list(folder);
   for (std::size_t i = 0; i + keep < paths.size(); ++i) {
-    struct stat status;
-    if (::lstat(paths[i].c_str(), &status) != 0) continue;
-    if (std::find(sparedFiles.begin(), sparedFiles.end(), std::make_pair(status.st_dev, status.st_ino)) !=
-        sparedFiles.end())
-      continue;
+    host::Status status;
+    if (!host::entryStatusOf(paths[i].c_str(), status)) continue;
+    if (std::find(sparedFiles.begin(), sparedFiles.end(), status.identity) != sparedFiles.end()) continue;
     // A long session outweighs any number of short ones after it.
     std::int64_t playedUs = 0;
     if (!playTimeUs(paths[i], playedUs) || playedUs > newTimeUs) continue;
-    ::unlink(paths[i].c_str());
+    host::removeFile(paths[i].c_str());
   }
 }
 

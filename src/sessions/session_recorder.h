@@ -17,8 +17,6 @@
 // recording: the file never ends mid-line.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -88,9 +86,9 @@ class SessionRecorder {
   void closeFile();
 
   int fd = -1;
-  std::string filePath;   // the destination
-  std::string temporary;  // the name it has until it is in place; empty once there
-  off_t length = 0;       // bytes written whole
+  std::string filePath;     // the destination
+  std::string temporary;    // the name it has until it is in place; empty once there
+  std::int64_t length = 0;  // bytes written whole
   std::int64_t latestUs = -1;
   int writeError = 0;
   bool taken = false;

@@ -1,7 +1,5 @@
 // velmora-headless: the game on the virtual display, keyboard and clock, for
 // tests, tools and recordings. Its options are a contract that scripts rely on.
-#include <signal.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -14,6 +12,7 @@
 #include "machines/headless/asset_sheet.h"
 #include "machines/headless/headless_machine.h"
 #include "platform/files.h"
+#include "platform/host_os.h"
 #include "records/shown_word.h"
 #include "sessions/recorded_data.h"
 
@@ -41,9 +40,10 @@ int failedOutputs(const std::string& lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  velmora::host::takeArguments(argc, argv);
   velmora::files::guardStandardStreams();
   // A file size limit gives failed writes and their message, not a silent end.
-  ::signal(SIGXFSZ, SIG_IGN);
+  velmora::host::ignoreFileSizeSignal();
   velmora::HeadlessOptions options;
   velmora::KeyScript keyScript;  // its start line is where the run begins
   velmora::KeyScript recorded;   // the recordings' versions and data files

@@ -1,23 +1,11 @@
 #include "machines/window/sdl_window_entry.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "machines/window/display_check.h"
 #include "machines/window/game_window.h"
 
 namespace velmora {
-
-namespace {
-// Without a display SDL falls back to a driver that shows nothing, and the
-// game would play unseen for ever. A driver named on purpose is taken as it is.
-bool haveDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') return true;
-  }
-  return false;
-}
-}  // namespace
 
 int runInWindow(ProgramEntry program, const WindowSession& session) {
   if (!haveDisplay()) {

@@ -1,15 +1,15 @@
 // velmora: the game for players, in an SDL2 window. With no option it is the
 // game as it always was: it reads its data from the current directory.
-#include <signal.h>
-
 #include <string>
 
 #include "app/program.h"
 #include "app/start_at.h"
 #include "app/version.h"
 #include "command_line/command_line.h"
+#include "machines/window/parent_console.h"
 #include "machines/window/sdl_window_entry.h"
 #include "platform/files.h"
+#include "platform/host_os.h"
 #include "sessions/key_script.h"
 
 namespace {
@@ -31,9 +31,11 @@ int refuse(const std::string& message) { return commandLine::refuse(game, messag
 }  // namespace
 
 int main(int argc, char** argv) {
+  velmora::useParentConsole();
+  velmora::host::takeArguments(argc, argv);
   velmora::files::guardStandardStreams();
   // A file size limit gives failed writes and their one line, not a killed game.
-  ::signal(SIGXFSZ, SIG_IGN);
+  velmora::host::ignoreFileSizeSignal();
   velmora::WindowSession session;
   commandLine::Start start;
   commandLine::Arguments arguments(game, argc, argv);

@@ -1,0 +1,7 @@
+#include "machines/window/display_check.h"
+
+namespace velmora {
+
+bool haveDisplay() { return true; }
+
+}  // namespace velmora

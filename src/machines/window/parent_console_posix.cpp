@@ -1,0 +1,7 @@
+#include "machines/window/parent_console.h"
+
+namespace velmora {
+
+void useParentConsole() {}
+
+}  // namespace velmora
