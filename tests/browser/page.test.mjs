@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  bringToMap, canvasPixel, canvasRgb, differingPixels, headlessFrame, launchBrowser, launchProfileBrowser, openGame,
-  readPngRgb, serveSite, waitFor,
+  bringToMap, canvasPixel, canvasRgb, differingPixels, headlessFrame, insideTextBox, launchBrowser, launchProfileBrowser,
+  openGame, readPngRgb, same, serveSite, textBoxInterior, waitFor,
 } from './support.mjs';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -16,8 +16,6 @@ import { fileURLToPath } from 'node:url';
 const packaging = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'packaging');
 
 const keyCode = { Space: 57, Enter: 28, ShiftLeft: 42, ArrowUp: 200, ArrowLeft: 203, ArrowRight: 205, ArrowDown: 208 };
-const textBoxInterior = [0, 0, 154];  // the text box's blue, below its two lines of text
-const insideTextBox = [150, 178];
 
 let server, browser;
 before(async () => {
@@ -30,7 +28,6 @@ after(async () => {
 });
 
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
-const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
 
 describe('the web page', () => {
   test('loads with no console error and asks nothing of any other origin', async () => {

@@ -9,15 +9,13 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  bringToMap, canvasPixel, canvasRgb, differingPixels, elementPoint, freezeCanvas, launchBrowser, openGame, rowCover,
-  screenPicture, serveSite, siteDir, touchScreen, transposed, waitFor, width, height,
+  bringToMap, canvasPixel, canvasRgb, differingPixels, elementPoint, freezeCanvas, insideTextBox, launchBrowser, openGame,
+  rowCover, same, screenPicture, serveSite, siteDir, textBoxInterior, touchScreen, transposed, waitFor, width, height,
 } from './support.mjs';
 
 const keyCode = { Space: 57, Enter: 28, Escape: 1, Tab: 15, ShiftLeft: 42, ArrowUp: 200, ArrowLeft: 203, ArrowRight: 205, ArrowDown: 208 };
 const phone = { viewport: { width: 375, height: 667 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const phoneLying = { ...phone, viewport: { width: 667, height: 375 } };
-const textBoxInterior = [0, 0, 154];
-const insideTextBox = [150, 178];
 const menuInside = [[66, 100], [200, 40]];  // the main menu's list and the party's window
 // Where the screenshots of the tests go, for a person to look at.
 const shots = process.env.VELMORA_BROWSER_SHOTS || path.join(os.tmpdir(), 'velmora-browser-shots');
@@ -34,7 +32,6 @@ after(async () => {
 });
 
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
-const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
 const keyState = (page, name) => page.evaluate(code => velmoraPage.keyState(code), keyCode[name]);
 const heroCell = page => page.evaluate(() => velmoraPage.heroCell());
 // A key let go before the game read it stays down until the game has: soon.

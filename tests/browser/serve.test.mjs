@@ -205,8 +205,6 @@ describe('tools/web/serve.sh', () => {
   });
 
   test('says nothing of a client that leaves mid-answer, and serves the next', async () => {
-    const linesOf = pattern => serverErr.split('\n').filter(line => pattern.test(line)).length;
-    const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
     // Each with what the server may say beyond the request's own line.
     const leaves = [
       ['closes after the first bytes', socket => socket.destroy(), []],
@@ -227,16 +225,14 @@ describe('tools/web/serve.sh', () => {
       const ended = await handlersEnded();
       socket.destroy();
       assert.ok(ended, name);
-      const said = serverErr.slice(from).trimEnd().split('\n');
+      // The probes' own lines (this test's and the last one's) may come late.
+      const said = serverErr.slice(from).trimEnd().split('\n').filter(line => !/"GET \/velmora\.js /.test(line));
       assert.match(said[0], /^127\.0\.0\.1 "GET \/big\.data HTTP\/1\.1" 200 -$/, name);
       assert.equal(said.length, 1 + others.length, `${name}: ${said.join(' | ')}`);
       others.forEach((pattern, i) => assert.match(said[1 + i], pattern, name));
-      const served = linesOf(/"GET \/velmora\.js HTTP\/1\.1" 200 -/);
       const next = await get('/velmora.js');
       assert.equal(next.status, 200, name);
       assert.equal(next.body.length, fs.statSync(path.join(site, 'velmora.js')).size, name);
-      // Its line may come after the answer: the next case counts from after it.
-      for (let tries = 0; tries < 100 && linesOf(/"GET \/velmora\.js HTTP\/1\.1" 200 -/) === served; tries++) await pause(50);
     }
     assert.doesNotMatch(serverErr.slice(start), /Traceback/);
   });

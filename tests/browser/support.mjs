@@ -185,8 +185,14 @@ export async function waitFor(what, fn, timeoutMs = 20000, everyMs = 50) {
   }
 }
 
+export const textBoxInterior = [0, 0, 154];  // the text box's blue, below its two lines of text
+export const insideTextBox = [150, 178];
+export const same = (a, b) => a.length === b.length && a.every((value, i) => value === b[i]);
+
 // Holds Space, Enter and Left Shift from the title until the map shows (the
 // title stages and both instruction boxes give way to them), then lets go.
+// A townsperson who walked in front of the hero while Space was still held
+// has spoken: his box is read to its end, so that the hero can walk.
 export async function bringToMap(page) {
   const keys = ['Space', 'Enter', 'ShiftLeft'];
   for (const key of keys) await page.keyboard.down(key);
@@ -197,6 +203,15 @@ export async function bringToMap(page) {
     return black < (width * height) / 10;
   }, 40000, 200);
   for (const key of keys) await page.keyboard.up(key);
+  const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
+  for (let pages = 0; pages < 20; pages++) {
+    await pause(500);
+    if (!same(await canvasPixel(page, ...insideTextBox), textBoxInterior)) return;
+    await page.keyboard.down('Space');
+    await pause(150);
+    await page.keyboard.up('Space');
+  }
+  throw new Error('a text box on the map that Space does not close');
 }
 
 // A touch screen driven through the DevTools protocol, one finger at a time
