@@ -19,8 +19,8 @@ stage="$windows/stage/$name"
 zip_file="$windows/$name.zip"
 setup_file="$windows/velmora-$version-setup.exe"
 
-for tool in zip makensis icotool; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "package.sh: $tool is missing (apt-get install zip nsis icoutils)" >&2; exit 1; }
+for tool in zip makensis icotool x86_64-w64-mingw32-strip; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "package.sh: $tool is missing (./velmora.sh windows installs it)" >&2; exit 1; }
 done
 for file in "$build/src/velmora.exe" "$build/src/velmora-headless.exe" "$windows/deps/bin/SDL2.dll" "$build/data/items.dat"; do
   [ -f "$file" ] || { echo "package.sh: no $file; build it with tools/windows/build.sh" >&2; exit 1; }
@@ -29,6 +29,8 @@ done
 rm -rf "$windows/stage"
 mkdir -p "$stage/data"
 cp "$build/src/velmora.exe" "$build/src/velmora-headless.exe" "$windows/deps/bin/SDL2.dll" "$stage/"
+# What players get carries no symbols: a third of the size.
+x86_64-w64-mingw32-strip --strip-unneeded "$stage/velmora.exe" "$stage/velmora-headless.exe" "$stage/SDL2.dll"
 cp "$build/data/"* "$stage/data/"
 # Texts a Windows player opens with a double click, with Windows line ends.
 crlf() { sed 's/$/\r/' "$1" >"$2"; }
