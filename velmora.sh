@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up everything Velmora needs on Debian 12, builds it, and then plays it
-# (./velmora.sh play) or runs the whole test suite (./velmora.sh test).
+# (./velmora.sh play), runs the whole test suite (./velmora.sh test), or
+# makes the Windows zip and installer (./velmora.sh windows).
 # Each stage prints one line; what apt, dpkg and the builds say goes into
 # build/setup.log, and a stage that fails prints the log's end and where it
 # is. npm's lines and the tests' results show as they come.
@@ -20,12 +21,13 @@ packages=(
 )
 # What the tests need besides: the real window's end-to-end test, the web page
 # and its tests in a real browser, the Debian package's check (man-db: its
-# manual pages are shown as man shows them).
+# manual pages are shown as man shows them), and Wine for the Windows build's.
 test_packages=(
   xvfb xdotool imagemagick
   emscripten chromium nodejs
   tiled clang-format
   dpkg-dev desktop-file-utils appstream file man-db
+  wine wine64
 )
 
 # What the Windows zip and installer need besides (./velmora.sh windows):
@@ -102,7 +104,9 @@ release_half() {
   else
     status=1
   fi
-  say "testing the release build, the browser tests included"
+  say "building the Windows zip and installer"
+  { logged tools/windows/build.sh && logged tools/windows/package.sh; } || status=1
+  say "testing the release build, the browser and Wine tests included"
   ctest --preset release -j "$jobs" || status=1
   return "$status"
 }
@@ -112,7 +116,7 @@ sanitizer_half() {
   say "building everything under the sanitizers (log: $log)"
   build debug || return 1
   say "testing under the sanitizers"
-  ctest --preset debug -j "$jobs" -E '^browser$'
+  ctest --preset debug -j "$jobs" -E '^(browser|windows_wine)$'
 }
 
 mkdir -p build
@@ -132,9 +136,9 @@ case "$command" in
   test)
     # Some machines carry a Node.js whose own package brings npm along.
     if command -v npm >/dev/null 2>&1; then
-      install_missing "${packages[@]}" "${test_packages[@]}"
+      install_missing "${packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
     else
-      install_missing "${packages[@]}" "${test_packages[@]}" npm
+      install_missing "${packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" npm
     fi
     # Both halves run whatever the first gives, so that one failure never
     # hides another.

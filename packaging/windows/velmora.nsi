@@ -5,7 +5,8 @@
 ; stay. tools/windows/package.sh writes the file lists and passes:
 ;   /DVERSION=0.40a /DSTAGE=<folder of the zip's files> /DOUTFILE=<setup.exe>
 ;   /DICON=<velmora.ico> /DFILES=<install list> /DREMOVE=<uninstall list>
-Unicode true
+; A 64-bit installer for the 64-bit game: it runs wherever the game does.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# The Windows build under Wine, against the Linux build it was made beside:
+# the headless runner's traces of the real world byte for byte, a recording
+# of the Linux window replayed there, the file checks on Windows names, the
+# window itself (its frame, its close, its recording replayed on Linux), and
+# the zip and the installer as a player uses them. Everything happens in a
+# scratch folder of its own, with a Wine prefix of its own.
+#   wine_test.sh LINUX_HEADLESS LINUX_DATA WINDOWS_FOLDER REPOSITORY SCRATCH
+# WINDOWS_FOLDER is BUILD/windows (tools/windows/build.sh and package.sh).
+# Exits 77 (skipped) with one line when the build or Wine is not there.
+set -uo pipefail
+linux=$1 linux_data=$2 windows=$3 repo=$4 scratch=$5
+exe_dir="$windows/build/src"
+version=$(sed -n 's/.*versionString = "\([0-9a-z.]*\)";.*/\1/p' "$repo/src/app/version.h")
+zip_file="$windows/velmora-$version-windows-x64.zip"
+setup="$windows/velmora-$version-setup.exe"
+
+skip() {
+  echo "wine tests skipped: $*"
+  exit 77
+}
+for file in "$exe_dir/velmora-headless.exe" "$exe_dir/velmora.exe" "$zip_file" "$setup"; do
+  [ -f "$file" ] || skip "no $file (./velmora.sh windows, or tools/windows/build.sh and package.sh)"
+done
+command -v wine >/dev/null 2>&1 || skip "no wine (apt-get install wine wine64)"
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cd "$scratch" || exit 1
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# An X server of the test's own for everything Wine does (its server keeps
+# the display it started with), when there is one to start.
+unset DISPLAY WAYLAND_DISPLAY
+xvfb=""
+if command -v Xvfb >/dev/null 2>&1; then
+  for display in $(seq 140 180); do
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
+  done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >xvfb.log 2>&1 &
+  xvfb=$!
+  export DISPLAY=":$display"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+fi
+stop_x() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; wineserver -k 2>/dev/null; }
+trap stop_x EXIT
+wineboot --init >wineboot.log 2>&1 || skip "Wine cannot make a prefix here ($(tail -n 1 wineboot.log))"
+wine "$exe_dir/velmora-headless.exe" --version >version.out 2>&1 || skip "Wine cannot run a 64-bit program here ($(tail -n 1 version.out))"
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+passed() { echo "ok: $*"; }
+
+# Runs the runner on both systems with the same arguments, in folders of
+# their own (so that relative outputs land apart): same status, same
+# standard output, and every output file byte for byte.
+both() { # NAME OUTPUTS... -- ARGUMENTS...
+  local name=$1 outputs=() status_l status_w same=1
+  shift
+  while [ "$1" != -- ]; do outputs+=("$1"); shift; done
+  shift
+  mkdir -p "l-$name" "w-$name"
+  (cd "l-$name" && "$linux" "$@" >stdout 2>stderr; echo $? >status)
+  (cd "w-$name" && wine "$exe_dir/velmora-headless.exe" "$@" >stdout 2>stderr; echo $? >status)
+  for file in status stdout "${outputs[@]}"; do
+    if ! cmp -s "l-$name/$file" "w-$name/$file"; then
+      fail "$name: $file differs ($(cmp "l-$name/$file" "w-$name/$file" 2>&1 | head -n 1))"
+      same=0
+    fi
+  done
+  [ "$same" = 1 ] && passed "$name: status $(cat "l-$name/status"), ${outputs[*]} the same"
+}
+
+# The real world, as the Linux build's own trace tests play it.
+data=$(cd "$linux_data" && pwd)
+scripts="$repo/tests/app/scripts"
+both village trace.csv snap.png -- --data "$data" --keys "$scripts/village_walk.keys" --seed 1 --trace trace.csv --snap 500=snap.png
+both shops trace.csv last.png -- --data "$data" --keys "$scripts/shops_and_menu.keys" --seed 3 --trace trace.csv --snap-last last.png
+both title trace.csv snap.png -- --data "$data" --seed 5 --max-refreshes 6000 --trace trace.csv --snap 3000=snap.png
+both linux_window trace.csv -- --data "$data" --keys "$repo/tests/windows/linux_window.keys" --max-refreshes 1200 --trace trace.csv
+printf '100 down Enter\n110 up Enter\n400 down Space\n410 up Space\n700 down Space\n710 up Space\n' >fatal.keys
+for missing in items.dat maps.001 intro.tdx; do
+  mkdir -p "without-$missing"
+  cp "$data"/* "without-$missing/"
+  rm "without-$missing/$missing"
+  both "fatal-$missing" trace.csv -- --data "$scratch/without-$missing" --keys "$scratch/fatal.keys" --max-refreshes 3000 --trace trace.csv
+done
+
+# The file checks on Windows names: what Linux says of a folder, a missing
+# file and a device, with the same status; CON and NUL are devices there.
+mkdir -p checks/adir
+(
+  cd checks || exit 1
+  while IFS='|' read -r what expected status; do
+    set -f
+    # shellcheck disable=SC2086
+    wine "$exe_dir/velmora-headless.exe" --data "$data" $what --max-refreshes 5 >/dev/null 2>said
+    got=$?
+    set +f
+    if [ "$got" = "$status" ] && [ "$(tr -d '\r' <said)" = "velmora-headless: $expected" ]; then
+      passed "$what: status $got, '$expected'"
+    else
+      echo "FAILED: $what: status $got (not $status), said '$(cat said)' (not 'velmora-headless: $expected')"
+      echo x >>failed
+    fi
+  done <<'CASES'
+--keys adir|adir: is a directory|2
+--keys missing.keys|missing.keys: no such file|2
+--keys CON|CON: is a character device, not a regular file|2
+--keys nul|nul: is a character device, not a regular file|2
+--keys con.txt|con.txt: is a character device, not a regular file|2
+--trace NUL|NUL: is a character device, not a regular file|3
+--snap-last aux.png|aux.png: is a character device, not a regular file|3
+CASES
+)
+[ -f checks/failed ] && failures=$((failures + $(wc -l <checks/failed)))
+
+# The window, on the test's X server: the title to the copyright box with
+# real key events, a screenshot at the box, then the close (taskkill sends
+# the window WM_CLOSE, as its close button does). The frame shown is the
+# headless runner's frame at the recording's end at 960 x 720 (a whole
+# multiple, 3 x, then to 4:3); the game ends with status 0 and its banner;
+# the recording made on Windows replays on Linux.
+window_part() {
+  local game shot id
+  [ -n "$xvfb" ] || { echo "the window's part skipped: no Xvfb"; return 0; }
+  for tool in xdotool import compare convert; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "the window's part skipped: no $tool"; return 0; }
+  done
+  mkdir -p window
+  (cd window && wine "$exe_dir/velmora.exe" --data "$data" --record 'Z:'"${scratch//\//\\}"'\window\windows.keys' >stdout 2>stderr; echo $? >status) &
+  game=$!
+  id=""
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  if [ -z "$id" ]; then
+    fail "window: it never showed ($(tail -n 2 window/stderr 2>/dev/null))"
+  else
+    sleep 0.3
+    xdotool keydown space keydown Return
+    sleep 4.3
+    xdotool keyup space keyup Return
+    sleep 4
+    import -window "$id" png24:window/shown.png
+    wine taskkill /im velmora.exe >/dev/null 2>&1
+    for _ in $(seq 100); do [ -f window/status ] && break; sleep 0.1; done
+    if [ "$(cat window/status 2>/dev/null)" != 0 ]; then
+      fail "window: ended with status $(cat window/status 2>/dev/null) ($(tail -n 2 window/stderr))"
+    elif ! grep -q -- '-= Velmora Exited With no Errors =-' window/stdout; then
+      fail "window: no closing banner on its standard output"
+    else
+      passed "window: closed with status 0 and the banner"
+    fi
+    (cd window && "$linux" --data "$data" --keys windows.keys --snap-last replayed.png >replay.out 2>&1; echo $? >replay.status)
+    if [ "$(cat window/replay.status)" = 0 ]; then
+      passed "window: its recording replays on Linux to every check"
+    else
+      fail "window: its recording replayed on Linux with status $(cat window/replay.status) ($(tail -n 1 window/replay.out))"
+    fi
+    # The window's scale: 3 x (960 x 600) by nearest, then linear to 4:3;
+    # the fuzz is the blend's rounding at the seams.
+    convert window/replayed.png -filter point -resize '960x600!' -filter triangle -resize '960x720!' window/expected.png
+    shot=$(compare -metric AE -fuzz 3% window/shown.png window/expected.png null: 2>&1)
+    if [ "$shot" = 0 ]; then
+      passed "window: its picture is the headless frame at the recording's end, through the window's scale"
+    else
+      fail "window: $shot of its pixels differ from the headless frame through the window's scale"
+    fi
+  fi
+  wait "$game" 2>/dev/null
+}
+window_part
+
+# The zip as a player unpacks it: the runner from it plays the title as the
+# Linux build does.
+mkdir -p unzipped
+if unzip -q "$zip_file" -d unzipped; then
+  folder="unzipped/velmora-$version-windows-x64"
+  mkdir -p zip-run
+  (cd zip-run && wine "$scratch/$folder/velmora-headless.exe" --data "$scratch/$folder/data" --seed 5 --max-refreshes 1500 --trace trace.csv >/dev/null 2>&1)
+  "$linux" --data "$data" --seed 5 --max-refreshes 1500 --trace title-1500.csv >/dev/null 2>&1
+  if cmp -s zip-run/trace.csv title-1500.csv; then
+    passed "zip: its runner and data play the title as Linux does"
+  else
+    fail "zip: its runner's title differs from Linux's"
+  fi
+else
+  fail "zip: unzip failed"
+fi
+
+# The installer, silent, for this user alone; the installed game runs; the
+# uninstaller leaves nothing of it.
+profile="$WINEPREFIX/drive_c/users/$(id -un)/AppData"
+programs="$profile/Local/Programs/Velmora"
+menu="$profile/Roaming/Microsoft/Windows/Start Menu/Programs"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
+wine "$setup" /S
+wineserver -w
+if [ -f "$programs/velmora.exe" ] && [ -f "$programs/data/maps.001" ] && [ -f "$menu/Velmora.lnk" ] &&
+   wine reg query "$key" >/dev/null 2>&1; then
+  passed "installer: the game, its data, the Start-menu entry and the uninstall entry are there"
+else
+  fail "installer: something is missing in $programs or $menu, or the uninstall key"
+fi
+mkdir -p installed-run
+(cd installed-run && wine "$programs/velmora-headless.exe" --data "$programs/data" --seed 5 --max-refreshes 1500 --trace trace.csv >/dev/null 2>&1)
+cmp -s installed-run/trace.csv zip-run/trace.csv && passed "installer: the installed runner plays the title" ||
+  fail "installer: the installed runner's title differs"
+wine "$programs/uninstall.exe" /S
+wineserver -w
+if [ ! -e "$programs" ] && [ ! -e "$menu/Velmora.lnk" ] && [ ! -e "$menu/Velmora - continue.lnk" ] &&
+   ! wine reg query "$key" >/dev/null 2>&1; then
+  passed "uninstaller: nothing of the game is left"
+else
+  fail "uninstaller: left $(find "$programs" "$menu" -iname '*velmora*' 2>/dev/null | head -n 3 | tr '\n' ' ')"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures Wine checks failed; their files are in $scratch"
+  exit 1
+fi
+echo "every Wine check passed"
+rm -rf "$scratch"
