@@ -15,16 +15,7 @@ jobs=${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 "$repo/tools/windows/deps.sh" "$root"
 
-cmake -S "$repo" -B "$host" -DCMAKE_BUILD_TYPE=Release \
-  -DVELMORA_WINDOW=OFF -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
-# Only the tools and the data: velmora_data_items, and velmora_data_<folder>
-# for each folder of data/ with a CMakeLists.txt.
-targets="velmora-assetc velmora-items velmora_data_items"
-for list in "$repo"/data/*/CMakeLists.txt; do
-  targets="$targets velmora_data_$(basename "$(dirname "$list")")"
-done
-# shellcheck disable=SC2086
-cmake --build "$host" -j"$jobs" --target $targets
+"$repo/tools/host_data.sh" "$host"
 
 cd "$repo"
 cmake --preset windows -B "$windows" \
