@@ -145,7 +145,7 @@ case "$command" in
     release=passed sanitizers=passed
     release_half || release=FAILED
     sanitizer_half || sanitizers=FAILED
-    say "release build with the browser tests: $release"
+    say "release build with the browser and Wine tests: $release"
     say "everything under the sanitizers: $sanitizers"
     [ "$release" = passed ] && [ "$sanitizers" = passed ]
     ;;
