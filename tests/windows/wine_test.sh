@@ -145,8 +145,15 @@ window_part() {
     xdotool keydown space keydown Return
     sleep 4.3
     xdotool keyup space keyup Return
-    sleep 4
+    # The copyright box waits for Space: the first picture that stands still
+    # for half a second is the one the game closes on.
     import -window "$id" png24:window/shown.png
+    for _ in $(seq 40); do
+      sleep 0.5
+      import -window "$id" png24:window/again.png
+      [ "$(compare -metric AE window/shown.png window/again.png null: 2>&1)" = 0 ] && break
+      mv window/again.png window/shown.png
+    done
     wine taskkill /im velmora.exe >/dev/null 2>&1
     for _ in $(seq 100); do [ -f window/status ] && break; sleep 0.1; done
     if [ "$(cat window/status 2>/dev/null)" != 0 ]; then
