@@ -28,6 +28,24 @@ std::wstring wide(const char* text) {
   return result;
 }
 
+// A path as the wide calls take it. Past MAX_PATH they refuse a path unless
+// it is absolute, with backslashes and the \\?\ mark; a shorter one is left
+// as given, so that relative names, '/' and device names behave as always.
+std::wstring widePath(const char* path) {
+  std::wstring given = wide(path);
+  // A folder's own limit leaves room for an 8.3 name in it.
+  const bool marked = given.rfind(L"\\\\?\\", 0) == 0 || given.rfind(L"\\\\.\\", 0) == 0;
+  if (given.size() < MAX_PATH - 12 || marked) return given;
+  const DWORD size = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return given;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return given;
+  full.resize(length);
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share
+  return L"\\\\?\\" + full;
+}
+
 std::string utf8(const wchar_t* text) {
   const int length = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (length <= 0) return std::string();
@@ -128,13 +146,13 @@ bool describePath(const char* path, DWORD flags, Status& status) {
     status = {Kind::characterDevice, {}, 0};
     return true;
   }
-  const HANDLE handle = ::CreateFileW(wide(path).c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
+  const HANDLE handle = ::CreateFileW(widePath(path).c_str(), 0, shareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     // A bare drive ("C:") names its current folder, which no handle opens, and
     // a file another program holds is still a file: its own open says why.
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return failed(), false;
+    if (!::GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data)) return failed(), false;
     const DWORD attributes = data.dwFileAttributes;
     status.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::directory
                   : (attributes & FILE_ATTRIBUTE_DEVICE) != 0  ? Kind::characterDevice
@@ -198,14 +216,14 @@ bool reservedDeviceName(const char* path) {
 }
 
 bool danglingLink(const char* path) {
-  const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(widePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 // Shared for deleting and renaming too: a recording is read while it is
 // written, and put in place while it is open.
 int openToRead(const char* path) {
-  const HANDLE handle = ::CreateFileW(wide(path).c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
+  const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return failed();
   return descriptorOf(handle, _O_RDONLY);
@@ -214,7 +232,7 @@ int openToRead(const char* path) {
 void readsBlock(int) {}
 
 int createNew(const char* path) {
-  const HANDLE handle = ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
+  const HANDLE handle = ::CreateFileW(widePath(path).c_str(), GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return failed();
   return descriptorOf(handle, _O_WRONLY);
@@ -236,19 +254,19 @@ int truncate(int fd, std::int64_t length) {
 
 int close(int fd) { return ::_close(fd); }
 
-int removeFile(const char* path) { return ::DeleteFileW(wide(path).c_str()) ? 0 : failed(); }
+int removeFile(const char* path) { return ::DeleteFileW(widePath(path).c_str()) ? 0 : failed(); }
 
 int renameReplacing(const char* from, const char* to) {
-  return ::MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : failed();
+  return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : failed();
 }
 
 int renameNoReplace(const char* from, const char* to) {
-  return ::MoveFileExW(wide(from).c_str(), wide(to).c_str(), 0) ? 0 : failed();
+  return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), 0) ? 0 : failed();
 }
 
 // The folder inherits its parent's permissions: under the player's profile,
 // the player's alone.
-int makeFolder(const char* path) { return ::CreateDirectoryW(wide(path).c_str(), nullptr) ? 0 : failed(); }
+int makeFolder(const char* path) { return ::CreateDirectoryW(widePath(path).c_str(), nullptr) ? 0 : failed(); }
 
 int changeFolder(const char* path) {
   if (reservedDeviceName(path)) return errno = ENOTDIR, -1;
@@ -271,7 +289,7 @@ void absolutePath(std::string& path, std::error_code& fault) {
 bool folderNames(const char* folder, std::vector<std::string>& names) {
   names.clear();
   WIN32_FIND_DATAW found;
-  const HANDLE search = ::FindFirstFileW(wide((std::string(folder) + "/*").c_str()).c_str(), &found);
+  const HANDLE search = ::FindFirstFileW(widePath((std::string(folder) + "/*").c_str()).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
     const std::string name = utf8(found.cFileName);

@@ -88,6 +88,15 @@ for missing in items.dat maps.001 intro.tdx; do
   both "fatal-$missing" trace.csv -- --data "$scratch/without-$missing" --keys "$scratch/fatal.keys" --max-refreshes 3000 --trace trace.csv
 done
 
+# A data folder deeper than the system's old 260-character limit plays as
+# the same folder does on Linux. Wine takes such paths either way; this holds
+# the marked, absolute form the files take past the limit on Windows.
+deep="$scratch/deep"
+while [ ${#deep} -lt 300 ]; do deep="$deep/a-folder-of-forty-characters-or-so-long"; done
+mkdir -p "$deep"
+cp "$data"/* "$deep/"
+both deep trace.csv -- --data "$deep" --seed 5 --max-refreshes 300 --trace trace.csv
+
 # The file checks on Windows names: what Linux says of a folder, a missing
 # file and a device, with the same status; CON and NUL are devices there.
 mkdir -p checks/adir
@@ -179,6 +188,45 @@ window_part() {
       fail "window: $shot of its pixels differ from the headless frame through the window's scale"
     fi
   fi
+  wait "$game" 2>/dev/null
+
+  # Opened as Explorer opens it (start gives it no standard handles) in a
+  # folder without its data: the fatal exit waits in a message box with the
+  # game's lines (nine of them, not the one line of an empty tale) until it
+  # is answered, and the status is kept.
+  mkdir -p explorer
+  (cd explorer && wine start /wait /unix "$exe_dir/velmora.exe" --no-record; echo $? >status) &
+  game=$!
+  id="" height=0
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && height=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+    [ -n "$id" ] && [ -n "$height" ] && [ "$height" -lt 400 ] && break
+    id=""
+    sleep 0.1
+  done
+  if [ -z "$id" ]; then
+    fail "explorer: no message box came up"
+  else
+    sleep 1
+    import -window root png24:explorer/box.png
+    if [ -f explorer/status ]; then
+      fail "explorer: the game ended before its message box was answered"
+    elif [ "$height" -lt 150 ]; then
+      fail "explorer: the message box is $height pixels tall: the game's lines are not in it"
+    else
+      passed "explorer: the fatal exit waits in a message box with the game's lines"
+    fi
+    xdotool windowfocus --sync "$id" 2>/dev/null
+    xdotool key Return
+    for _ in $(seq 100); do [ -f explorer/status ] && break; sleep 0.1; done
+    if [ "$(cat explorer/status 2>/dev/null)" = 1 ]; then
+      passed "explorer: answered, the game ends with the fatal status 1"
+    else
+      fail "explorer: answered, the game ended with status $(cat explorer/status 2>/dev/null) (not 1)"
+    fi
+  fi
+  kill "$game" 2>/dev/null
   wait "$game" 2>/dev/null
 }
 window_part

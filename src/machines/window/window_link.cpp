@@ -48,27 +48,21 @@ void WindowLink::copyShown(std::uint8_t* frame, std::uint8_t* dac) {
 }
 
 void WindowLink::keyArrived() {
-  {
-    std::lock_guard<std::mutex> guard(sleepLock);
-    keySerial.fetch_add(1);
-  }
-  sleeper.notify_all();
+  keySerial.fetch_add(1);
+  sleep.wake();
 }
 
 void WindowLink::requestClose() {
   close.store(true);
-  { std::lock_guard<std::mutex> guard(sleepLock); }
-  sleeper.notify_all();
+  sleep.wake();
 }
 
 void WindowLink::sleepUntil(Clock::time_point deadline) {
-  std::unique_lock<std::mutex> guard(sleepLock);
-  sleeper.wait_until(guard, deadline, [this] { return close.load(); });
+  sleep.until(deadline, [this] { return close.load(); });
 }
 
 void WindowLink::sleepUntilKey(Clock::time_point deadline, std::uint64_t seenKeys) {
-  std::unique_lock<std::mutex> guard(sleepLock);
-  sleeper.wait_until(guard, deadline, [&] { return close.load() || keySerial.load() != seenKeys; });
+  sleep.until(deadline, [&] { return close.load() || keySerial.load() != seenKeys; });
 }
 
 void WindowLink::endGame() {

@@ -5,10 +5,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
+#include "machines/window/game_sleep.h"
 #include "machines/window/key_queue.h"
 #include "platform/frame_buffers.h"
 #include "platform/machine.h"
@@ -80,8 +80,7 @@ class WindowLink {
 
   KeyByteQueue keyBytes;
   std::atomic<std::uint64_t> keySerial{0};
-  std::mutex sleepLock;
-  std::condition_variable sleeper;
+  GameSleep sleep;
 };
 
 }  // namespace velmora

@@ -28,10 +28,8 @@ bool startAtMap(const std::string& map, int column, int row, std::string& fault)
 
 int refuse(const std::string& message) { return commandLine::refuse(game, message); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  velmora::useParentConsole();
+// The game from its arguments to its exit status.
+int play(int argc, char** argv) {
   velmora::host::takeArguments(argc, argv);
   velmora::files::guardStandardStreams();
   // A file size limit gives failed writes and their one line, not a killed game.
@@ -74,4 +72,11 @@ int main(int argc, char** argv) {
   session.recordingTitle = std::string("Velmora ") + velmora::versionString + " session";
   session.version = velmora::versionString;
   return velmora::runInWindow(velmora::runProgram, session);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  velmora::useParentConsole();
+  return velmora::reportFailure(play(argc, argv));
 }
