@@ -180,10 +180,12 @@ inline constexpr Entry windowExamples[] = {
 };
 inline constexpr Entry windowFiles[] = {
     {"$XDG_STATE_HOME/velmora/sessions/",
-     "every session's recording (else ~/.local/state/velmora/sessions), the last five kept; attach one to a "
-     "bug report, or replay it with velmora-headless(6)"},
+     "every session's recording (else ~/.local/state/velmora/sessions; on Windows "
+     "%LOCALAPPDATA%\\Velmora\\sessions), the last five kept; attach one to a bug report, or replay it with "
+     "velmora-headless(6)"},
     {"$XDG_PICTURES_DIR/Velmora/",
-     "screenshots and GIFs (else the folder ~/.config/user-dirs.dirs names, else ~/Pictures/Velmora)"},
+     "screenshots and GIFs (else the folder ~/.config/user-dirs.dirs names, else ~/Pictures/Velmora; on "
+     "Windows the Pictures folder's Velmora)"},
 };
 inline constexpr Entry windowEnvironment[] = {
     {"DISPLAY, WAYLAND_DISPLAY",
@@ -247,9 +249,9 @@ inline constexpr Page pages[] = {
      "  Game controller   d-pad or left stick: arrows; A: Space; B: Esc; Start: Enter;\n"
      "                    Back: Tab; X or a shoulder button: Left Shift\n"
      "Sessions are recorded into $XDG_STATE_HOME/velmora/sessions (else\n"
-     "~/.local/state/velmora/sessions): the 5 played last are kept, and any longer\n"
-     "one; velmora --resume goes on from the newest, velmora-headless --keys FILE\n"
-     "replays one.",
+     "~/.local/state/velmora/sessions, and %LOCALAPPDATA%\\Velmora\\sessions on\n"
+     "Windows): the 5 played last are kept, and any longer one; velmora --resume\n"
+     "goes on from the newest, velmora-headless --keys FILE replays one.",
      windowDescription, windowKeys, windowExamples, windowFiles, windowEnvironment, windowStatuses,
      "velmora-headless"},
     {Program::headless,

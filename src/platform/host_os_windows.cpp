@@ -10,6 +10,7 @@
 #include <shlobj.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -354,10 +355,32 @@ void takeArguments(int& argc, char**& argv) {
   argv = pointers.data();
 }
 
+namespace {
+
+UINT consoleCodePage = 0;
+
+void restoreConsoleCodePage() { ::SetConsoleOutputCP(consoleCodePage); }
+
+bool console(DWORD which) {
+  DWORD mode = 0;
+  const HANDLE handle = ::GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
+}
+
+}  // namespace
+
 // Traces and pictures written to stdout are bytes: no "\r\n" for "\n". A
-// Windows program has no closed descriptors to fill and no SIGPIPE.
+// Windows program has no closed descriptors to fill and no SIGPIPE. The
+// messages are UTF-8, as a console shows them while the program runs (a
+// name outside the console's own code page reads as it is); the console
+// gets its code page back at the end.
 void guardStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) ::_setmode(fd, _O_BINARY);
+  if (!console(STD_OUTPUT_HANDLE) && !console(STD_ERROR_HANDLE)) return;
+  const UINT shown = ::GetConsoleOutputCP();
+  if (shown == 0 || shown == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8)) return;
+  consoleCodePage = shown;
+  std::atexit(restoreConsoleCodePage);
 }
 
 void ignoreFileSizeSignal() {}

@@ -313,9 +313,9 @@ TEST(Help, TheWindowsTextIsAsItWas) {
       "  Game controller   d-pad or left stick: arrows; A: Space; B: Esc; Start: Enter;\n"
       "                    Back: Tab; X or a shoulder button: Left Shift\n"
       "Sessions are recorded into $XDG_STATE_HOME/velmora/sessions (else\n"
-      "~/.local/state/velmora/sessions): the 5 played last are kept, and any longer\n"
-      "one; velmora --resume goes on from the newest, velmora-headless --keys FILE\n"
-      "replays one.\n"
+      "~/.local/state/velmora/sessions, and %LOCALAPPDATA%\\Velmora\\sessions on\n"
+      "Windows): the 5 played last are kept, and any longer one; velmora --resume\n"
+      "goes on from the newest, velmora-headless --keys FILE replays one.\n"
       "status: 0 normal end, 1 the game's fatal exit or no window, 2 refused options,\n"
       "3 the --record file not written whole, 4 a resumed session no longer plays as it was recorded\n");
 }

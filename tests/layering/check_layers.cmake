@@ -23,6 +23,11 @@ set(machine_side sessions pictures scaler command_line)
 set(system_header_patterns "^SDL" "^emscripten" "^png\\.h$" "^gif_lib\\.h$")
 set(system_header_names SDL emscripten libpng giflib)
 set(system_header_homes machines/window machines/web pictures pictures)
+# Windows' own headers belong to the files built for Windows alone
+# (NAME_windows.cpp, beside its NAME_posix.cpp), so that no #ifdef spreads
+# through the rest.
+set(windows_header_pattern
+    "^(windows|winbase|winuser|winver|shlobj|shellapi|knownfolders|io|process|direct|mmsystem|timeapi)\\.h$")
 
 if(NOT DEFINED SOURCE_DIR)
   message(FATAL_ERROR "check_layers: SOURCE_DIR is not set")
@@ -122,6 +127,9 @@ foreach(source ${sources})
         endif()
         math(EXPR index "${index} + 1")
       endforeach()
+      if(bracket STREQUAL "<" AND included MATCHES "${windows_header_pattern}" AND NOT source MATCHES "_windows\\.cpp$")
+        set(fault "only a file built for Windows alone (NAME_windows.cpp) may include Windows' headers")
+      endif()
     endif()
     if(fault)
       message(NOTICE "${source}:${number}: includes ${shown}: ${fault}")

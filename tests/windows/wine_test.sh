@@ -73,6 +73,29 @@ both() { # NAME OUTPUTS... -- ARGUMENTS...
   [ "$same" = 1 ] && passed "$name: status $(cat "l-$name/status"), ${outputs[*]} the same"
 }
 
+# What Explorer reads of each program: its version and name, its manifest
+# (the window's DPI-aware), and the window's icon.
+resources() { # PROGRAM TYPE: the resource's bytes, as text
+  wrestool -x --raw -t "$2" "$exe_dir/$1" 2>/dev/null | tr -d '\0'
+}
+if command -v wrestool >/dev/null 2>&1; then
+  for program in velmora velmora-headless; do
+    if resources "$program.exe" 16 | grep -q "$program.exe" && resources "$program.exe" 16 | grep -q "$version" &&
+       resources "$program.exe" 24 | grep -q longPathAware; then
+      passed "$program.exe: its version $version, its name and its manifest"
+    else
+      fail "$program.exe: no version resource of $version naming it, or no manifest"
+    fi
+  done
+  if resources velmora.exe 24 | grep -q PerMonitorV2 && wrestool -l -t 14 "$exe_dir/velmora.exe" | grep -q group_icon; then
+    passed "velmora.exe: DPI-aware, with the game's icon"
+  else
+    fail "velmora.exe: no DPI-aware manifest or no icon"
+  fi
+else
+  echo "the programs' resources not read: no wrestool (apt-get install icoutils)"
+fi
+
 # The real world, as the Linux build's own trace tests play it.
 data=$(cd "$linux_data" && pwd)
 scripts="$repo/tests/app/scripts"

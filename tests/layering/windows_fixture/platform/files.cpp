@@ -1,0 +1,2 @@
+// A file of every system that reaches for Windows itself.
+#include <windows.h>

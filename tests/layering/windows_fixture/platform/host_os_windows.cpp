@@ -1,0 +1,2 @@
+// Where Windows' headers belong.
+#include <windows.h>
