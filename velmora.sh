@@ -38,22 +38,8 @@ windows_packages=(
   nsis zip icoutils
 )
 
-say() { echo "velmora: $*"; }
-
-# Runs a command with its output in the log. On failure prints what it
-# logged last and the log's path, and returns the command's status.
-logged() {
-  local first status=0
-  first=$(($(wc -l <"$log") + 1))
-  echo "==> $* ($(date '+%F %T'))" >>"$log"
-  "$@" >>"$log" 2>&1 || status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "velmora: '$*' failed with status $status; its last lines:" >&2
-    tail -n +"$first" "$log" | tail -n 40 >&2
-    echo "velmora: the whole log is $root/$log" >&2
-  fi
-  return "$status"
-}
+# shellcheck source=tools/logged.sh
+. "$root/tools/logged.sh"
 
 install_missing() {
   local missing=() package

@@ -257,8 +257,14 @@ int close(int fd) { return ::_close(fd); }
 
 int removeFile(const char* path) { return ::DeleteFileW(widePath(path).c_str()) ? 0 : failed(); }
 
+// A read-only file is kept, as Windows keeps it (Wine would replace it).
 int renameReplacing(const char* from, const char* to) {
-  return ::MoveFileExW(widePath(from).c_str(), widePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : failed();
+  const std::wstring target = widePath(to);
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return errno = EACCES, -1;
+  return ::MoveFileExW(widePath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : failed();
 }
 
 int renameNoReplace(const char* from, const char* to) {

@@ -57,7 +57,7 @@ passed() { echo "ok: $*"; }
 # their own (so that relative outputs land apart): same status, same
 # standard output, and every output file byte for byte.
 both() { # NAME OUTPUTS... -- ARGUMENTS...
-  local name=$1 outputs=() status_l status_w same=1
+  local name=$1 outputs=() same=1
   shift
   while [ "$1" != -- ]; do outputs+=("$1"); shift; done
   shift
@@ -148,6 +148,18 @@ mkdir -p checks/adir
 CASES
 )
 [ -f checks/failed ] && failures=$((failures + $(wc -l <checks/failed)))
+# A read-only file as an output is kept whole, as Windows keeps it, and the
+# run says why with the status of an output not written.
+echo "the player's own" >checks/kept.csv
+chmod a-w checks/kept.csv
+(cd checks && wine "$exe_dir/velmora-headless.exe" --data "$data" --trace kept.csv --max-refreshes 5 >/dev/null 2>said)
+got=$?
+if [ "$got" = 3 ] && tr -d '\r' <checks/said | grep -q '^velmora-headless: .*\\checks\\kept\.csv: cannot be written: Permission denied$' &&
+   [ "$(cat checks/kept.csv)" = "the player's own" ] && [ "$(ls checks | grep -c kept)" = 1 ]; then
+  passed "--trace on a read-only file: status 3, the file kept whole, nothing left beside it"
+else
+  fail "--trace on a read-only file: status $got, said '$(cat checks/said)', the file now '$(head -c 40 checks/kept.csv)'"
+fi
 
 # The window, on the test's X server: the title to the copyright box with
 # real key events, a screenshot at the box, then the close (taskkill sends
@@ -287,8 +299,11 @@ else
 fi
 mkdir -p installed-run
 (cd installed-run && wine "$programs/velmora-headless.exe" --data "$programs/data" --seed 5 --max-refreshes 1500 --trace trace.csv >/dev/null 2>&1)
-cmp -s installed-run/trace.csv zip-run/trace.csv && passed "installer: the installed runner plays the title" ||
+if cmp -s installed-run/trace.csv zip-run/trace.csv; then
+  passed "installer: the installed runner plays the title"
+else
   fail "installer: the installed runner's title differs"
+fi
 wine "$programs/uninstall.exe" /S
 wineserver -w
 if [ ! -e "$programs" ] && [ ! -e "$menu/Velmora.lnk" ] && [ ! -e "$menu/Velmora - continue.lnk" ] &&
