@@ -273,7 +273,9 @@ int renameNoReplace(const char* from, const char* to) {
 
 // The folder inherits its parent's permissions: under the player's profile,
 // the player's alone.
-int makeFolder(const char* path) { return ::CreateDirectoryW(widePath(path).c_str(), nullptr) ? 0 : failed(); }
+int makeFolder(const char* path) {
+  return ::CreateDirectoryW(widePath(path).c_str(), nullptr) ? 0 : failed();
+}
 
 int changeFolder(const char* path) {
   if (reservedDeviceName(path)) return errno = ENOTDIR, -1;

@@ -19,7 +19,8 @@ GameSleep::GameSleep() : native(std::make_unique<Native>()) {
   // The high-resolution timer ends a wait within a fraction of a
   // millisecond, whatever the system's timer period; where the system has
   // none, an ordinary one keeps to the period (1 ms while SDL runs).
-  native->timer = ::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+  native->timer =
+      ::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
   if (native->timer == nullptr) native->timer = ::CreateWaitableTimerW(nullptr, TRUE, nullptr);
   native->woken = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
 }

@@ -1,6 +1,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-
+// windows.h first, as everywhere: the other system headers may need it.
 #include <fcntl.h>
 #include <io.h>
 
@@ -25,8 +25,9 @@ void keepLinesAside() {
   wchar_t name[MAX_PATH + 1];
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
   if (length == 0 || length > MAX_PATH || ::GetTempFileNameW(folder, L"vel", 0, name) == 0) return;
-  kept = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  kept = ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, TRUNCATE_EXISTING,
+                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (kept == INVALID_HANDLE_VALUE) {
     ::DeleteFileW(name);
     return;
@@ -44,8 +45,10 @@ void keepLinesAside() {
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(writer), _O_WRONLY | _O_BINARY);
     std::FILE* const stream = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
     if (stream == nullptr) {
-      if (fd >= 0) ::_close(fd);
-      else ::CloseHandle(writer);
+      if (fd >= 0)
+        ::_close(fd);
+      else
+        ::CloseHandle(writer);
       continue;
     }
     *streams[i] = *stream;
@@ -79,7 +82,8 @@ int reportFailure(int status) {
   from.QuadPart = size.QuadPart > shownBytes ? size.QuadPart - shownBytes : 0;
   char bytes[shownBytes];
   DWORD got = 0;
-  if (!::SetFilePointerEx(kept, from, nullptr, FILE_BEGIN) || !::ReadFile(kept, bytes, shownBytes, &got, nullptr))
+  if (!::SetFilePointerEx(kept, from, nullptr, FILE_BEGIN) ||
+      !::ReadFile(kept, bytes, shownBytes, &got, nullptr))
     got = 0;
   std::string said(bytes, got);
   // A cut tale starts at its next whole line; the box ends on the last one.
@@ -87,9 +91,11 @@ int reportFailure(int status) {
   while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' ')) said.pop_back();
   if (said.empty()) said = "Velmora ended with status " + std::to_string(status) + ".";
   std::wstring text;
-  const int length = ::MultiByteToWideChar(CP_UTF8, 0, said.data(), static_cast<int>(said.size()), nullptr, 0);
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, 0, said.data(), static_cast<int>(said.size()), nullptr, 0);
   std::wstring lines(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) ::MultiByteToWideChar(CP_UTF8, 0, said.data(), static_cast<int>(said.size()), lines.data(), length);
+  if (length > 0)
+    ::MultiByteToWideChar(CP_UTF8, 0, said.data(), static_cast<int>(said.size()), lines.data(), length);
   for (const wchar_t c : lines) {
     if (c == L'\n' && (text.empty() || text.back() != L'\r')) text += L'\r';
     text += c;
