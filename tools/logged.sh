@@ -15,7 +15,10 @@ logged() {
   if [ "$status" -ne 0 ]; then
     echo "velmora: '$*' failed with status $status; its last lines:" >&2
     tail -n +"$first" "$log" | tail -n 40 >&2
-    echo "velmora: the whole log is $(realpath "$log")" >&2
+    case $log in
+      /*) echo "velmora: the whole log is $log" >&2 ;;
+      *) echo "velmora: the whole log is $PWD/$log" >&2 ;;
+    esac
   fi
   return "$status"
 }
