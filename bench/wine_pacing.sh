@@ -26,7 +26,11 @@ cmake --preset windows -B "$probe" "-DVELMORA_WINDOWS_DEPS=$root/windows/deps" \
 cmake --build "$probe" -j"$(nproc)" --target velmora >>"$probe.log" 2>&1
 
 scratch=$(mktemp -d)
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine keeps to the scratch folder, as in the Wine test.
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
+export XDG_CACHE_HOME="$scratch/home/.cache"
+mkdir -p "$HOME"
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WAYLAND_DISPLAY
 for display in $(seq 190 230); do
   [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break

@@ -27,7 +27,14 @@ command -v wine >/dev/null 2>&1 || skip "no wine (apt-get install wine wine64)"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cd "$scratch" || exit 1
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine, like the game, keeps to the scratch folder: a home of its own (where
+# the prefix's Pictures and Documents lead) and no menu builder, which would
+# put the installer's Start-menu entries into the desktop's menus.
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
+export XDG_CACHE_HOME="$scratch/home/.cache" XDG_STATE_HOME="$scratch/home/.local/state"
+unset XDG_PICTURES_DIR
+mkdir -p "$HOME/Pictures"
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # An X server of the test's own for everything Wine does (its server keeps
 # the display it started with), when there is one to start.
 unset DISPLAY WAYLAND_DISPLAY
@@ -155,7 +162,7 @@ chmod a-w checks/kept.csv
 (cd checks && wine "$exe_dir/velmora-headless.exe" --data "$data" --trace kept.csv --max-refreshes 5 >/dev/null 2>said)
 got=$?
 if [ "$got" = 3 ] && tr -d '\r' <checks/said | grep -q '^velmora-headless: .*\\checks\\kept\.csv: cannot be written: Permission denied$' &&
-   [ "$(cat checks/kept.csv)" = "the player's own" ] && [ "$(ls checks | grep -c kept)" = 1 ]; then
+   [ "$(cat checks/kept.csv)" = "the player's own" ] && [ "$(find checks -name '*kept*' | wc -l)" = 1 ]; then
   passed "--trace on a read-only file: status 3, the file kept whole, nothing left beside it"
 else
   fail "--trace on a read-only file: status $got, said '$(cat checks/said)', the file now '$(head -c 40 checks/kept.csv)'"
@@ -198,6 +205,14 @@ window_part() {
       [ "$(compare -metric AE window/shown.png window/again.png null: 2>&1)" = 0 ] && break
       mv window/again.png window/shown.png
     done
+    # F12: the frame and the window's picture into the Pictures folder's
+    # Velmora folder, as Windows names it to the program.
+    pictures="$WINEPREFIX/drive_c/users/$(id -un)/Pictures/Velmora"
+    xdotool key F12
+    for _ in $(seq 100); do
+      ls "$pictures"/velmora-*-window.png >/dev/null 2>&1 && break
+      sleep 0.1
+    done
     wine taskkill /im velmora.exe >/dev/null 2>&1
     for _ in $(seq 100); do [ -f window/status ] && break; sleep 0.1; done
     if [ "$(cat window/status 2>/dev/null)" != 0 ]; then
@@ -212,6 +227,15 @@ window_part() {
       passed "window: its recording replays on Linux to every check"
     else
       fail "window: its recording replayed on Linux with status $(cat window/replay.status) ($(tail -n 1 window/replay.out))"
+    fi
+    captured=$(find "$pictures/" -name 'velmora-*.png' ! -name '*-window.png' 2>/dev/null | head -n 1)
+    if [ -z "$captured" ]; then
+      fail "window: F12 left no screenshot in the Pictures folder's Velmora folder ($(grep -i screenshot window/stdout window/stderr | head -n 1))"
+    elif [ "$(compare -metric AE "$captured" window/replayed.png null: 2>&1)" = 0 ] &&
+         grep -q 'velmora: screenshot saved to .*Pictures.Velmora.velmora-' window/stdout; then
+      passed "window: F12 saved the headless frame into Pictures\\Velmora and said where"
+    else
+      fail "window: F12's frame differs from the headless one, or the game did not say where it went"
     fi
     # The window's scale: 3 x (960 x 600) by nearest, then linear to 4:3;
     # the fuzz is the blend's rounding at the seams.
