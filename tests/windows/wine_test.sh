@@ -127,6 +127,14 @@ mkdir -p "$deep"
 cp "$data"/* "$deep/"
 both deep trace.csv -- --data "$deep" --seed 5 --max-refreshes 300 --trace trace.csv
 
+# A data folder and a key script under a name outside ASCII, as under a
+# player's own user name, go through the wide calls whole.
+named="$scratch/Zoë Ølund データ"
+mkdir -p "$named"
+cp "$data"/* "$named/"
+cp "$scripts/village_walk.keys" "$named/Wanderung über die Brücke.keys"
+both named trace.csv -- --data "$named" --keys "$named/Wanderung über die Brücke.keys" --seed 1 --trace trace.csv
+
 # The file checks on Windows names: what Linux says of a folder, a missing
 # file and a device, with the same status; CON and NUL are devices there.
 mkdir -p checks/adir
