@@ -92,6 +92,18 @@ async function handlersEnded(ms = 10000) {
   }
 }
 
+// The server's lines since from, but the probes' own (this test's and the
+// last one's, which may come late), once count of them have come and a
+// moment more has passed, or after ms: a handler's last line can still be
+// in the pipe when its thread has ended.
+async function linesSince(from, count, ms = 5000) {
+  const lines = () => serverErr.slice(from).trimEnd().split('\n').filter(line => line !== '' && !/"GET \/velmora\.js /.test(line));
+  const end = Date.now() + ms;
+  while (lines().length < count && Date.now() < end) await new Promise(resolve => setTimeout(resolve, 20));
+  await new Promise(resolve => setTimeout(resolve, 100));
+  return lines();
+}
+
 function connect() {
   return new Promise((resolve, reject) => {
     const socket = net.connect(port, '127.0.0.1', () => resolve(socket));
@@ -225,8 +237,7 @@ describe('tools/web/serve.sh', () => {
       const ended = await handlersEnded();
       socket.destroy();
       assert.ok(ended, name);
-      // The probes' own lines (this test's and the last one's) may come late.
-      const said = serverErr.slice(from).trimEnd().split('\n').filter(line => !/"GET \/velmora\.js /.test(line));
+      const said = await linesSince(from, 1 + others.length);
       assert.match(said[0], /^127\.0\.0\.1 "GET \/big\.data HTTP\/1\.1" 200 -$/, name);
       assert.equal(said.length, 1 + others.length, `${name}: ${said.join(' | ')}`);
       others.forEach((pattern, i) => assert.match(said[1 + i], pattern, name));
