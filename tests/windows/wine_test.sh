@@ -35,6 +35,10 @@ export XDG_CACHE_HOME="$scratch/home/.cache" XDG_STATE_HOME="$scratch/home/.loca
 unset XDG_PICTURES_DIR
 mkdir -p "$HOME/Pictures"
 export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine reads the Unix command line by the locale's character set into the
+# UTF-16 one a Windows program gets; names outside ASCII need UTF-8 there
+# (a bare Debian has no locale set at all).
+export LC_ALL=C.UTF-8
 # An X server of the test's own for everything Wine does (its server keeps
 # the display it started with), when there is one to start.
 unset DISPLAY WAYLAND_DISPLAY
