@@ -26,9 +26,6 @@ const char* kindOf(host::Kind kind) {
   }
 }
 
-// A name the system keeps for a device is that device, wherever it is.
-const char* deviceNameFault = "is a character device, not a regular file";
-
 // Why `path` could not be opened: a dangling link says so rather than
 // "no such file", since the name plainly exists.
 std::string openFault(const char* path, int error) {
@@ -67,8 +64,9 @@ int createTemporary(const std::string& path, std::string& temporary) {
 int createBeside(const std::string& path, std::string& temporary) { return createTemporary(path, temporary); }
 
 std::FILE* openForReading(const char* path, std::string& fault) {
+  // A device's reserved name is not opened at all: opening a port does things.
   if (host::reservedDeviceName(path)) {
-    fault = deviceNameFault;
+    fault = kindOf(host::Kind::characterDevice);
     return nullptr;
   }
   const int fd = host::openToRead(path);
@@ -120,10 +118,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     error = "(empty path): not a file name";
     return false;
   }
-  if (host::reservedDeviceName(path.c_str())) {
-    error = path + ": " + deviceNameFault;
-    return false;
-  }
+  // A device's reserved name is that device here too.
   if (host::statusOf(path.c_str(), status) && status.kind != host::Kind::regular) {
     error = path + ": " + kindOf(status.kind);
     return false;

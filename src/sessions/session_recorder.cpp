@@ -48,10 +48,6 @@ bool SessionRecorder::open(const std::string& path, Placing placing, const std::
   }
   // Followed as the runner follows an output's link: a link to a folder or a
   // FIFO is refused, a link to a file is replaced.
-  if (host::reservedDeviceName(path.c_str())) {
-    error = path + ": " + kindOf(host::Kind::characterDevice);
-    return false;
-  }
   if (host::statusOf(path.c_str(), status) && status.kind != host::Kind::regular) {
     error = path + ": " + kindOf(status.kind);
     return false;
