@@ -41,6 +41,16 @@ windows_packages=(
 # shellcheck source=tools/logged.sh
 . "$root/tools/logged.sh"
 
+# A logged command whose own lines (which library, from which source, what
+# was made) show too; a failure inside it is shown whole by logged alone.
+logged_saying() {
+  local first status=0
+  first=$(($(wc -l <"$log") + 1))
+  logged "$@" || status=$?
+  tail -n +"$first" "$log" | grep '^velmora: ' | grep -v "^velmora: '" || true
+  return "$status"
+}
+
 install_missing() {
   local missing=() package
   for package in "$@"; do
@@ -138,16 +148,9 @@ case "$command" in
   windows)
     install_missing "${packages[@]}" "${windows_packages[@]}"
     say "building the Windows libraries and programs (log: $log)"
-    first=$(($(wc -l <"$log") + 1))
-    status=0
-    logged tools/windows/build.sh || status=$?
-    # The scripts' own lines (which library, from which source) show too.
-    tail -n +"$first" "$log" | grep '^velmora: ' | grep -v "^velmora: '" || true
-    [ "$status" -eq 0 ] || exit 1
+    logged_saying tools/windows/build.sh || exit 1
     say "making the zip and the installer"
-    first=$(($(wc -l <"$log") + 1))
-    logged tools/windows/package.sh || exit 1
-    tail -n +"$first" "$log" | grep '^velmora: ' || true
+    logged_saying tools/windows/package.sh || exit 1
     ;;
   *)
     echo "usage: ./velmora.sh play | test | windows" >&2
